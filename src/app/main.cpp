@@ -1,7 +1,6 @@
 #include <QApplication>
-#include <QUrl>
-#include <QWebEngineView>
 
+#include "app/Startup.h"
 #include "platform/EngineEnvironment.h"
 
 int main(int argc, char* argv[]) {
@@ -9,12 +8,12 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vello"));
 
-  const QStringList args = QApplication::arguments();
-  const QUrl address = args.size() > 1 ? QUrl::fromUserInput(args.at(1)) : QUrl(QStringLiteral("about:blank"));
-
-  QWebEngineView view;
-  view.resize(1024, 768);
-  view.load(address);
-  view.show();
-  return QApplication::exec();
+  // Stand-ins until these services exist.
+  DefaultBrowserService default_browser;
+  UsageReportService usage_reports;
+  NetworkFavoritesService network_favorites;
+  RecoveryService recovery;
+  InitialFavoritesService initial_favorites;
+  Startup startup({&default_browser, &usage_reports, &network_favorites, &recovery, &initial_favorites});
+  return startup.Run();
 }

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+
+#include "TempDir.h"
+#include "app/AppFolders.h"
 #include "app/CommandLine.h"
 #include "app/CpuLoadSampler.h"
 #include "app/HomePagePlan.h"
 #include "app/UpdateVersion.h"
+#include "common/IniFile.h"
 
 namespace {
 
@@ -113,6 +119,21 @@ TEST(CpuLoadTest, LoadFromTwoSamples) {
   // A clock that did not move or went back gives no load rather than nonsense.
   EXPECT_EQ(ComputeCpuLoadPercent({100, 200}, {100, 200}), 0);
   EXPECT_EQ(ComputeCpuLoadPercent({100, 200}, {90, 250}), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppFoldersTest, FilesGoToTheDocumentsFolderWhenTheProgramFolderIsReadOnly) {
+  TempDir dir;
+  QDir().mkpath(dir.Path("program"));
+  // The program folder takes the user's files while it is writable.
+  EXPECT_EQ(AppFolders::ChooseFilesFolder(dir.Path("program"), dir.Path("docs")), dir.Path("program"));
+  EXPECT_EQ(IniFile(dir.Path("program/cfg.ini")).ReadString(u"Main", u"reserve"), "0");
+  // Not even root may write under /proc.
+  EXPECT_EQ(AppFolders::ChooseFilesFolder("/proc", dir.Path("docs")), dir.Path("docs/Vello"));
+  EXPECT_TRUE(QFileInfo(dir.Path("docs/Vello")).isDir());
 }
 
 }  // namespace

@@ -1,0 +1,200 @@
+#include "app/Startup.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QScreen>
+
+#include "app/AppFolders.h"
+#include "app/ConfigStore.h"
+#include "app/HandOver.h"
+#include "app/HomePagePlan.h"
+#include "app/MainFrame.h"
+#include "app/RegistryKeys.h"
+#include "app/UpdateVersion.h"
+#include "common/FaultLog.h"
+#include "favorites/SyncChannel.h"
+#include "platform/OsVersion.h"
+#include "platform/Registry.h"
+
+namespace {
+
+using Hive = platform::RegistryHive;
+
+// The notice a start sends after it handed an address (or only the wish to
+// come forward) to a running frame.
+constexpr int kHandOverNotice = 16;
+
+const QString kUpdaterName = QStringLiteral("Vello_update.exe");
+
+QString ReadVelloValue(const QString& name) {
+  return platform::Registry::Current()
+      .ReadString(Hive::kCurrentUser, registry_keys::kVellobr, name)
+      .value_or(QString())
+      .left(260);
+}
+
+QRect WorkArea() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+}  // namespace
+
+Startup::Startup(StartupServices services) : services_(services) {}
+
+Startup::~Startup() = default;
+
+int Startup::Run() {
+  AppFolders::Initialize(QCoreApplication::applicationDirPath());
+  SetFaultLogFolder(AppFolders::FilesFolder());
+  const int unclosed_pages = services_.recovery->ScanUnclosedPages();
+
+  const CommandLine line = CommandLine::FromArguments(QCoreApplication::arguments());
+  if (line.IsSystemVerb()) {
+    HandleSystemVerb(line);
+    return 0;
+  }
+
+  SyncChannel& channel = SyncChannel::Instance();
+  if (channel.IsFirstProcess() && line.kind == CommandLine::Kind::kEmpty && RunPendingUpdate()) return 0;
+
+  if (line.kind == CommandLine::Kind::kAddress) {
+    if (const std::optional<qint64> frame = handover::FindRunningFrame()) {
+      if (HandOverTo(*frame, line.address)) return 0;
+    }
+  }
+
+  LoadOptions();
+  if (config_.single_process && line.kind == CommandLine::Kind::kEmpty) {
+    if (const std::optional<qint64> frame = handover::FindRunningFrame()) {
+      if (HandOverTo(*frame, QString())) return 0;
+    }
+  }
+
+  services_.network_favorites->Start();
+  const int result = RunFrame(line, unclosed_pages);
+
+  SaveConfig(config_);
+  services_.network_favorites->Stop();
+  handover::UnregisterFrame();
+  return result;
+}
+
+void Startup::HandleSystemVerb(const CommandLine& line) {
+  DefaultBrowserService& browser = *services_.default_browser;
+  switch (line.kind) {
+    case CommandLine::Kind::kBind:
+      services_.usage_reports->SendBindReport(line.bind_id);
+      break;
+    case CommandLine::Kind::kSetDefVelloBro:
+      browser.Register(0);
+      break;
+    case CommandLine::Kind::kSetDefBro:
+      browser.SetOwnAssociations();
+      break;
+    case CommandLine::Kind::kSetDefIEBro:
+      services_.usage_reports->CopyInstallChannel();
+      if (!browser.IsRegisteredBrowser()) break;
+      if (platform::IsVistaOrLater()) browser.RestoreSystemAssociations();
+      else browser.Register(1);
+      break;
+    default:
+      break;
+  }
+}
+
+bool Startup::RunPendingUpdate() {
+  const QString updater = AppFolders::FilesPath(kUpdaterName);
+  if (IsUpdateNewer(ReadVelloValue(QStringLiteral("UpdateVer")), ReadVelloValue(QStringLiteral("Version"))) &&
+      QFile::exists(updater)) {
+    if (QProcess::startDetached(updater, {})) {
+      services_.usage_reports->SendUpdateReport();
+      return true;
+    }
+    LogFault(QStringLiteral("cannot start the updater %1").arg(updater));
+    return false;
+  }
+  if (QFile::exists(updater)) QFile::remove(updater);
+  return false;
+}
+
+bool Startup::HandOverTo(qint64 frame_id, const QString& address) {
+  // The record goes first: the notice tells the frame to read it.
+  handover::WritePendingOpen(frame_id, address);
+  return SyncChannel::Instance().SendAction(kHandOverNotice, QString(), true);
+}
+
+void Startup::LoadOptions() {
+  const QRect work_area = WorkArea();
+  LoadConfig(config_, {AppFolders::FilesPath(QStringLiteral("cfg.ini")), AppFolders::ProgramPath(QStringLiteral("setting.ini"))},
+             {work_area.size(), DefaultDownloadFolder(), {}});
+  if (!QFile::exists(AppFolders::FilesPath(QStringLiteral("LocalFav.xml"))))
+    services_.initial_favorites->CreateInBackground();
+  services_.usage_reports->StartInstallBookkeeping();
+}
+
+int Startup::RunFrame(const CommandLine& line, int unclosed_pages) {
+  bool show_recovery_page = false;
+  if (line.kind == CommandLine::Kind::kEmpty) {
+    if (unclosed_pages < 1 && config_.hint_def_browser && !services_.default_browser->IsRegisteredBrowser())
+      services_.default_browser->ShowHint();
+    show_recovery_page = unclosed_pages > 0 && config_.show_break_view;
+  }
+
+  frame_ = std::make_unique<MainFrame>();
+  const QRect saved(config_.x, config_.y, config_.cx, config_.cy);
+  if (saved == WorkArea()) {
+    frame_->showMaximized();
+  } else {
+    frame_->setGeometry(saved);
+    frame_->show();
+  }
+  OpenFirstPages(line, show_recovery_page);
+  if (config_.full_screen) frame_->showFullScreen();
+
+  handover::RegisterFrame();
+  ListenForHandOvers();
+  cpu_sampler_.Start();
+  const int result = QApplication::exec();
+  cpu_sampler_.Stop();
+  SaveFrameRectangle();
+  return result;
+}
+
+void Startup::OpenFirstPages(const CommandLine& line, bool show_recovery_page) {
+  if (line.kind != CommandLine::Kind::kEmpty) {
+    frame_->OpenAddress(line.address.isEmpty() ? kStartPage : line.address);
+    return;
+  }
+  HomePageInputs inputs;
+  inputs.show_no_close = config_.show_no_close;
+  if (config_.show_no_close) inputs.pages_left_open = services_.recovery->PagesLeftOpenAtExit();
+  inputs.home_type = config_.home_type;
+  inputs.home_pages = config_.home_pages;
+  inputs.start_page_address = services_.usage_reports->StartPageAddress();
+  inputs.show_recovery_page = show_recovery_page;
+  const std::vector<PageToOpen> pages = PlanHomePages(inputs);
+  // One page per frame until the frame holds tabs.
+  frame_->OpenAddress(pages.empty() ? kStartPage : pages.front().address);
+}
+
+void Startup::ListenForHandOvers() {
+  SyncChannelNotifier* notifier = new SyncChannelNotifier(frame_.get());
+  QObject::connect(notifier, &SyncChannelNotifier::MessageReceived, frame_.get(),
+                   [frame = frame_.get()](int kind, int number, const QString&) {
+                     if (kind != SyncChannel::kActionMessage || number != kHandOverNotice) return;
+                     const std::optional<QString> address = handover::TakePendingOpen(handover::OwnFrameId());
+                     if (!address) return;
+                     frame->BringForward();
+                     if (!address->isEmpty()) frame->OpenAddress(*address);
+                   });
+}
+
+void Startup::SaveFrameRectangle() {
+  const QRect rect = frame_->isMaximized() || frame_->isFullScreen() ? WorkArea() : frame_->geometry();
+  config_.x = rect.x();
+  config_.y = rect.y();
+  config_.cx = rect.width();
+  config_.cy = rect.height();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <memory>
+
+// The built browser started as a real process with a private profile: its
+// files folder, its per-user settings and its bus are the test's own.
+class VelloProfile {
+ public:
+  explicit VelloProfile(const QString& root);
+
+  QString FilesFolder() const;
+  QString ConfigHome() const;
+  QProcessEnvironment Environment() const;
+
+ private:
+  QString root_;
+};
+
+class VelloProcess {
+ public:
+  VelloProcess(const VelloProfile& profile, const QStringList& arguments);
+  ~VelloProcess();
+
+  bool WaitForExit(int timeout_ms);
+  bool IsRunning() const;
+  int ExitCode() const;
+  void Kill();
+  QByteArray Output();
+
+ private:
+  std::unique_ptr<QProcess> process_;
+};
