@@ -14,16 +14,13 @@
 #include "app/UpdateVersion.h"
 #include "common/FaultLog.h"
 #include "favorites/SyncChannel.h"
+#include "favorites/SyncChannelRelay.h"
 #include "platform/OsVersion.h"
 #include "platform/Registry.h"
 
 namespace {
 
 using Hive = platform::RegistryHive;
-
-// The notice a start sends after it handed an address (or only the wish to
-// come forward) to a running frame.
-constexpr int kHandOverNotice = 16;
 
 const QString kUpdaterName = QStringLiteral("Vello_update.exe");
 
@@ -122,7 +119,7 @@ bool Startup::RunPendingUpdate() {
 bool Startup::HandOverTo(qint64 frame_id, const QString& address) {
   // The record goes first: the notice tells the frame to read it.
   handover::WritePendingOpen(frame_id, address);
-  return SyncChannel::Instance().SendAction(kHandOverNotice, QString(), true);
+  return SyncChannel::Instance().SendStartupNotice();
 }
 
 void Startup::LoadOptions() {
@@ -180,10 +177,10 @@ void Startup::OpenFirstPages(const CommandLine& line, bool show_recovery_page) {
 }
 
 void Startup::ListenForHandOvers() {
-  SyncChannelNotifier* notifier = new SyncChannelNotifier(frame_.get());
-  QObject::connect(notifier, &SyncChannelNotifier::MessageReceived, frame_.get(),
-                   [frame = frame_.get()](int kind, int number, const QString&) {
-                     if (kind != SyncChannel::kActionMessage || number != kHandOverNotice) return;
+  auto* relay = new SyncChannelRelay(SyncChannel::Instance(), frame_.get());
+  QObject::connect(relay, &SyncChannelRelay::MessageReceived, frame_.get(),
+                   [frame = frame_.get()](SyncMessageKind kind, int number, const QString&) {
+                     if (kind != SyncMessageKind::kAction || number != SyncChannel::kStartupNoticeAction) return;
                      const std::optional<QString> address = handover::TakePendingOpen(handover::OwnFrameId());
                      if (!address) return;
                      frame->BringForward();

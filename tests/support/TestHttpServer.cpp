@@ -10,17 +10,18 @@
 // per connection (the response closes it).
 class TestHttpServerWorker : public QObject {
  public:
-  explicit TestHttpServerWorker(TestHttpServer* owner) : owner_(owner) {
-    connect(&server_, &QTcpServer::newConnection, this, &TestHttpServerWorker::Accept);
+  // The server is a child so that it moves to the server thread with the worker.
+  explicit TestHttpServerWorker(TestHttpServer* owner) : owner_(owner), server_(new QTcpServer(this)) {
+    connect(server_, &QTcpServer::newConnection, this, &TestHttpServerWorker::Accept);
   }
   quint16 Listen() {
-    server_.listen(QHostAddress::LocalHost, 0);
-    return server_.serverPort();
+    server_->listen(QHostAddress::LocalHost, 0);
+    return server_->serverPort();
   }
 
  private:
   void Accept() {
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    while (QTcpSocket* socket = server_->nextPendingConnection()) {
       connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Read(socket); });
       connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
@@ -56,7 +57,7 @@ class TestHttpServerWorker : public QObject {
   }
 
   TestHttpServer* owner_;
-  QTcpServer server_;
+  QTcpServer* server_;
   QHash<QTcpSocket*, QByteArray> buffers_;
 };
 
