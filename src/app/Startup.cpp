@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QScreen>
+#include <QWebEngineProfile>
 
 #include "app/AppFolders.h"
 #include "app/ConfigStore.h"
@@ -12,6 +13,8 @@
 #include "app/MainFrame.h"
 #include "app/RegistryKeys.h"
 #include "app/UpdateVersion.h"
+#include "browsing/BrowserProfile.h"
+#include "browsing/TabHost.h"
 #include "common/FaultLog.h"
 #include "favorites/SyncChannel.h"
 #include "favorites/SyncChannelRelay.h"
@@ -139,7 +142,8 @@ int Startup::RunFrame(const CommandLine& line, int unclosed_pages) {
     show_recovery_page = unclosed_pages > 0 && config_.show_break_view;
   }
 
-  frame_ = std::make_unique<MainFrame>();
+  profile_ = CreateBrowserProfile(AppFolders::FilesFolder(), AppFolders::ProgramPath(QStringLiteral("html")), nullptr);
+  frame_ = std::make_unique<MainFrame>(config_, profile_);
   const QRect saved(config_.x, config_.y, config_.cx, config_.cy);
   if (saved == WorkArea()) {
     frame_->showMaximized();
@@ -156,14 +160,24 @@ int Startup::RunFrame(const CommandLine& line, int unclosed_pages) {
   const int result = QApplication::exec();
   cpu_sampler_.Stop();
   SaveFrameRectangle();
+  // Pages go before their profile.
+  frame_.reset();
+  delete profile_;
+  profile_ = nullptr;
   return result;
 }
 
 void Startup::OpenFirstPages(const CommandLine& line, bool show_recovery_page) {
+  TabHost& tabs = frame_->Tabs();
   if (line.kind != CommandLine::Kind::kEmpty) {
-    frame_->OpenAddress(line.address.isEmpty() ? kStartPage : line.address);
-    return;
+    if (!line.address.isEmpty()) tabs.OpenTab(0, line.address, true);
+  } else {
+    OpenHomePages(show_recovery_page);
   }
+  if (tabs.Model().Count() == 0) tabs.OpenTab(0, kStartPage, true);
+}
+
+void Startup::OpenHomePages(bool show_recovery_page) {
   HomePageInputs inputs;
   inputs.show_no_close = config_.show_no_close;
   if (config_.show_no_close) inputs.pages_left_open = services_.recovery->PagesLeftOpenAtExit();
@@ -171,9 +185,7 @@ void Startup::OpenFirstPages(const CommandLine& line, bool show_recovery_page) {
   inputs.home_pages = config_.home_pages;
   inputs.start_page_address = services_.usage_reports->StartPageAddress();
   inputs.show_recovery_page = show_recovery_page;
-  const std::vector<PageToOpen> pages = PlanHomePages(inputs);
-  // One page per frame until the frame holds tabs.
-  frame_->OpenAddress(pages.empty() ? kStartPage : pages.front().address);
+  for (const PageToOpen& page : PlanHomePages(inputs)) frame_->Tabs().OpenTab(page.position, page.address, true);
 }
 
 void Startup::ListenForHandOvers() {

@@ -8,6 +8,7 @@
 #include "app/StartupServices.h"
 
 class MainFrame;
+class QWebEngineProfile;
 class QString;
 
 // The program's start and exit, in their fixed order: folders, special verbs,
@@ -28,11 +29,13 @@ class Startup {
   void LoadOptions();
   int RunFrame(const CommandLine& line, int unclosed_pages);
   void OpenFirstPages(const CommandLine& line, bool show_recovery_page);
+  void OpenHomePages(bool show_recovery_page);
   void ListenForHandOvers();
   void SaveFrameRectangle();
 
   StartupServices services_;
   AppConfig config_;
   CpuLoadSampler cpu_sampler_;
+  QWebEngineProfile* profile_ = nullptr;
   std::unique_ptr<MainFrame> frame_;
 };

@@ -1,10 +1,12 @@
 #include <QApplication>
 
 #include "app/Startup.h"
+#include "browsing/InternalSchemeHandler.h"
 #include "platform/EngineEnvironment.h"
 
 int main(int argc, char* argv[]) {
   platform::PrepareEngineEnvironment();
+  InternalSchemeHandler::RegisterScheme();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vello"));
 

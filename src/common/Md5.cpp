@@ -1,0 +1,102 @@
+#include "common/Md5.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+
+namespace md5 {
+
+namespace {
+
+using Block = const unsigned char*;
+
+constexpr std::array<uint32_t, 64> kSines = {
+    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
+
+// Rotation amounts: four per round.
+constexpr std::array<int, 16> kShifts = {7, 12, 17, 22, 5, 9, 14, 20, 4, 11, 16, 23, 6, 10, 15, 21};
+
+uint32_t LoadLittleEndian(Block p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+class Md5State {
+ public:
+  void AddBlocks(Block data, qsizetype blocks) {
+    for (qsizetype i = 0; i < blocks; ++i) Transform(data + 64 * i);
+  }
+
+  QByteArray Bytes() const {
+    QByteArray out(16, Qt::Uninitialized);
+    for (int i = 0; i < 16; ++i) out[i] = static_cast<char>(state_[i / 4] >> (8 * (i % 4)));
+    return out;
+  }
+
+ private:
+  void Transform(Block block) {
+    std::array<uint32_t, 16> words;
+    for (int i = 0; i < 16; ++i) words[i] = LoadLittleEndian(block + 4 * i);
+    uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
+    for (int i = 0; i < 64; ++i) {
+      const int round = i / 16;
+      uint32_t f = 0;
+      int g = 0;
+      if (round == 0) {
+        f = (b & c) | (~b & d);
+        g = i;
+      } else if (round == 1) {
+        f = (d & b) | (~d & c);
+        g = (5 * i + 1) % 16;
+      } else if (round == 2) {
+        f = b ^ c ^ d;
+        g = (3 * i + 5) % 16;
+      } else {
+        f = c ^ (b | ~d);
+        g = (7 * i) % 16;
+      }
+      const uint32_t rotated = std::rotl(a + f + kSines[i] + words[g], kShifts[round * 4 + i % 4]);
+      a = d;
+      d = c;
+      c = b;
+      b += rotated;
+    }
+    state_[0] += a;
+    state_[1] += b;
+    state_[2] += c;
+    state_[3] += d;
+  }
+
+  std::array<uint32_t, 4> state_ = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+};
+
+}  // namespace
+
+QByteArray Digest(QByteArrayView bytes) {
+  Md5State state;
+  const auto* data = reinterpret_cast<Block>(bytes.data());
+  const qsizetype full_blocks = bytes.size() / 64;
+  state.AddBlocks(data, full_blocks);
+
+  // The rest, a one bit, zeros, and the length in bits: one or two blocks.
+  const qsizetype rest = bytes.size() % 64;
+  std::array<unsigned char, 128> tail{};
+  std::copy(data + 64 * full_blocks, data + bytes.size(), tail.begin());
+  tail[rest] = 0x80;
+  const qsizetype tail_size = rest < 56 ? 64 : 128;
+  const uint64_t bit_count = static_cast<uint64_t>(bytes.size()) * 8;
+  for (int i = 0; i < 8; ++i) tail[tail_size - 8 + i] = static_cast<unsigned char>(bit_count >> (8 * i));
+  state.AddBlocks(tail.data(), tail_size / 64);
+  return state.Bytes();
+}
+
+QByteArray HexDigest(QByteArrayView bytes) { return Digest(bytes).toHex(); }
+
+}  // namespace md5

@@ -1,8 +1,16 @@
 #include "common/Utf8.h"
 
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace utf8 {
 
 namespace {
+
+constexpr char32_t kMaxCodePoint = 0x10FFFF;
 
 // Number of continuation bytes a lead byte announces; -1 for a byte that
 // cannot lead.
@@ -14,104 +22,239 @@ int TrailCount(unsigned char lead) {
   return -1;
 }
 
+// UTF-16 units valid input decodes to: one per byte that is not a
+// continuation byte and one more per four-byte lead. Stray continuation
+// bytes decode to one "?" each and are not counted, so this can fall short on
+// damaged input.
+qsizetype EstimateUnits(const unsigned char* src, qsizetype size) {
+  qsizetype count = 0;
+  qsizetype i = 0;
+#if defined(__SSE2__)
+  const __m128i continuation_limit = _mm_set1_epi8(static_cast<char>(0xC0));
+  const __m128i four_byte_lead = _mm_set1_epi8(static_cast<char>(0xF0));
+  const __m128i one = _mm_set1_epi8(1);
+  // Per-chunk counts are summed bytewise with psadbw, which needs no
+  // popcount instruction.
+  __m128i continuations = _mm_setzero_si128();
+  __m128i four_byte_leads = _mm_setzero_si128();
+  qsizetype chunks = 0;
+  for (; i + 16 <= size; i += 16, ++chunks) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    if (_mm_movemask_epi8(bytes) == 0) continue;
+    // As signed bytes 0x80..0xBF are the ones below 0xC0; the unsigned
+    // maximum finds 0xF0..0xFF.
+    const __m128i continuation = _mm_and_si128(_mm_cmplt_epi8(bytes, continuation_limit), one);
+    const __m128i four_byte = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(bytes, four_byte_lead), bytes), one);
+    continuations = _mm_add_epi64(continuations, _mm_sad_epu8(continuation, _mm_setzero_si128()));
+    four_byte_leads = _mm_add_epi64(four_byte_leads, _mm_sad_epu8(four_byte, _mm_setzero_si128()));
+  }
+  const auto sum = [](__m128i pair) {
+    return static_cast<qsizetype>(_mm_cvtsi128_si64(pair) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(pair, pair)));
+  };
+  count = chunks * 16 - sum(continuations) + sum(four_byte_leads);
+#endif
+  for (; i < size; ++i) count += (src[i] & 0xC0) != 0x80 ? 1 + (src[i] >= 0xF0) : 0;
+  return count;
+}
+
+// Decodes the sequence at src[*i]; writes one or two units and advances *i.
+char16_t* DecodeOne(const unsigned char* src, qsizetype size, qsizetype* i, char16_t* dst) {
+  const unsigned char lead = src[*i];
+  if (lead < 0x80) {
+    *dst++ = lead;
+    ++*i;
+    return dst;
+  }
+  // Chinese text is mostly three-byte sequences.
+  if ((lead & 0xF0) == 0xE0 && *i + 2 < size && (src[*i + 1] & 0xC0) == 0x80 && (src[*i + 2] & 0xC0) == 0x80) {
+    *dst++ = static_cast<char16_t>(((lead & 0x0F) << 12) | ((src[*i + 1] & 0x3F) << 6) | (src[*i + 2] & 0x3F));
+    *i += 3;
+    return dst;
+  }
+  const int trail = TrailCount(lead);
+  bool valid = trail > 0 && *i + trail < size;
+  char32_t code = valid ? (lead & (0x3F >> trail)) : 0;
+  for (int k = 1; valid && k <= trail; ++k) {
+    const unsigned char c = src[*i + k];
+    valid = (c & 0xC0) == 0x80;
+    code = (code << 6) | (c & 0x3F);
+  }
+  if (!valid || code > kMaxCodePoint) {
+    *dst++ = u'?';
+    ++*i;
+    return dst;
+  }
+  *i += trail + 1;
+  if (code > 0xFFFF) {
+    code -= 0x10000;
+    *dst++ = static_cast<char16_t>(0xD800 + (code >> 10));
+    *dst++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+  } else {
+    *dst++ = static_cast<char16_t>(code);
+  }
+  return dst;
+}
+
+// Bytes the unit at text[*i] encodes to (a surrogate pair counts 4 for both
+// units); advances *i past it.
+int EncodedSize(const char16_t* text, qsizetype size, qsizetype* i) {
+  const char16_t unit = text[(*i)++];
+  if (unit < 0x80) return 1;
+  if (unit < 0x800) return 2;
+  if (unit >= 0xD800 && unit <= 0xDBFF && *i < size && text[*i] >= 0xDC00 && text[*i] <= 0xDFFF) {
+    ++*i;
+    return 4;
+  }
+  return 3;
+}
+
+qsizetype EncodedSize(const char16_t* text, qsizetype size) {
+  qsizetype bytes = 0;
+  qsizetype i = 0;
+  while (i < size) {
+#if defined(__SSE2__)
+    const __m128i ascii_limit = _mm_set1_epi16(0x7F);
+    while (i + 8 <= size) {
+      const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+      // Unsigned "above 0x7F" through a saturating subtract.
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(units, ascii_limit), _mm_setzero_si128())) != 0xFFFF)
+        break;
+      bytes += 8;
+      i += 8;
+    }
+    if (i >= size) break;
+#endif
+    bytes += EncodedSize(text, size, &i);
+  }
+  return bytes;
+}
+
+char* EncodeOne(const char16_t* text, qsizetype size, qsizetype* i, char* out) {
+  char32_t code = text[(*i)++];
+  if (code >= 0xD800 && code <= 0xDBFF && *i < size && text[*i] >= 0xDC00 && text[*i] <= 0xDFFF) {
+    code = 0x10000 + ((code - 0xD800) << 10) + (text[(*i)++] - 0xDC00);
+  }
+  if (code < 0x80) {
+    *out++ = static_cast<char>(code);
+  } else if (code < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (code >> 6));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (code >> 12));
+    *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (code >> 18));
+    *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return out;
+}
+
 }  // namespace
 
 bool LooksLikeUtf8(QByteArrayView bytes, int* multibyte_chars) {
   int count = 0;
+  const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
   const qsizetype size = bytes.size();
+  bool valid = true;
   for (qsizetype i = 0; i < size;) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
+#if defined(__SSE2__)
+    // Plain ASCII without a zero byte passes sixteen bytes at a time.
+    if (i + 16 <= size) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      const int stops = _mm_movemask_epi8(chunk) | _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_setzero_si128()));
+      if (stops == 0) {
+        i += 16;
+        continue;
+      }
+      i += __builtin_ctz(static_cast<unsigned>(stops));
+    }
+#endif
+    const unsigned char lead = src[i];
     if (lead == 0) break;
     if (lead < 0x80) {
       ++i;
       continue;
     }
     const int trail = TrailCount(lead);
-    if (trail <= 0 || i + trail >= size) {
-      if (multibyte_chars) *multibyte_chars = count;
-      return false;
-    }
-    for (int k = 1; k <= trail; ++k) {
-      if (static_cast<unsigned char>(bytes[i + k]) < 0x80) {
-        if (multibyte_chars) *multibyte_chars = count;
-        return false;
-      }
-    }
+    valid = trail > 0 && i + trail < size;
+    // Continuation bytes must be 10xxxxxx: a test that let any high byte
+    // pass would take most GBK text for UTF-8, which Decode then turns into "?".
+    for (int k = 1; valid && k <= trail; ++k) valid = (src[i + k] & 0xC0) == 0x80;
+    if (!valid) break;
     ++count;
     i += trail + 1;
   }
   if (multibyte_chars) *multibyte_chars = count;
-  return true;
+  return valid;
 }
 
 QString Decode(QByteArrayView bytes) {
-  const qsizetype size = bytes.size();
-  QString out(size, Qt::Uninitialized);
-  char16_t* dst = reinterpret_cast<char16_t*>(out.data());
   const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
+  const qsizetype size = bytes.size();
+  const qsizetype estimate = EstimateUnits(src, size);
+  QString out(estimate + estimate / 100 + 2, Qt::Uninitialized);
+  char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+  char16_t* dst_end = dst + out.size();
   qsizetype i = 0;
-  qsizetype n = 0;
   while (i < size) {
-    const unsigned char lead = src[i];
-    if (lead < 0x80) {
-      dst[n++] = lead;
-      ++i;
-      continue;
+#if defined(__SSE2__)
+    // ASCII runs widen sixteen bytes at a time; a chunk with a non-ASCII
+    // byte still stores all sixteen units but keeps only its ASCII prefix.
+    while (i + 16 <= size && dst_end - dst >= 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(chunk, _mm_setzero_si128()));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(chunk, _mm_setzero_si128()));
+      const int non_ascii = _mm_movemask_epi8(chunk);
+      if (non_ascii == 0) {
+        i += 16;
+        dst += 16;
+        continue;
+      }
+      const int ascii_prefix = __builtin_ctz(static_cast<unsigned>(non_ascii));
+      i += ascii_prefix;
+      dst += ascii_prefix;
+      break;
     }
-    const int trail = TrailCount(lead);
-    bool valid = trail > 0 && i + trail < size;
-    char32_t code = valid ? (lead & (0x3F >> trail)) : 0;
-    for (int k = 1; valid && k <= trail; ++k) {
-      const unsigned char c = src[i + k];
-      if ((c & 0xC0) != 0x80) valid = false;
-      code = (code << 6) | (c & 0x3F);
-    }
-    if (!valid) {
-      dst[n++] = u'?';
-      ++i;
-      continue;
-    }
-    i += trail + 1;
-    if (code > 0xFFFF) {
-      code -= 0x10000;
-      dst[n++] = static_cast<char16_t>(0xD800 + (code >> 10));
-      dst[n++] = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-    } else {
-      dst[n++] = static_cast<char16_t>(code);
-    }
+#endif
+    // A run of non-ASCII sequences, or the tail.
+    do {
+      if (dst_end - dst < 2) {
+        // Only damaged input gets here: every remaining byte yields at most one unit.
+        const qsizetype used = dst - reinterpret_cast<char16_t*>(out.data());
+        out.resize(used + (size - i) + 2);
+        dst = reinterpret_cast<char16_t*>(out.data()) + used;
+        dst_end = reinterpret_cast<char16_t*>(out.data()) + out.size();
+      }
+      dst = DecodeOne(src, size, &i, dst);
+    } while (i < size && (src[i] >= 0x80 || i + 16 > size));
   }
-  out.truncate(n);
+  out.truncate(dst - reinterpret_cast<const char16_t*>(out.constData()));
   return out;
 }
 
 QByteArray Encode(QStringView text) {
-  QByteArray out;
-  out.reserve(text.size() * 3);
+  const auto* src = reinterpret_cast<const char16_t*>(text.data());
   const qsizetype size = text.size();
-  for (qsizetype i = 0; i < size; ++i) {
-    char32_t code = text[i].unicode();
-    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < size) {
-      const char16_t low = text[i + 1].unicode();
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-        ++i;
-      }
+  QByteArray out(EncodedSize(src, size), Qt::Uninitialized);
+  char* dst = out.data();
+  qsizetype i = 0;
+  while (i < size) {
+#if defined(__SSE2__)
+    const __m128i ascii_limit = _mm_set1_epi16(0x7F);
+    while (i + 8 <= size) {
+      const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(units, ascii_limit), _mm_setzero_si128())) != 0xFFFF)
+        break;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(units, units));
+      dst += 8;
+      i += 8;
     }
-    if (code < 0x80) {
-      out.append(static_cast<char>(code));
-    } else if (code < 0x800) {
-      out.append(static_cast<char>(0xC0 | (code >> 6)));
-      out.append(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-      out.append(static_cast<char>(0xE0 | (code >> 12)));
-      out.append(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.append(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-      out.append(static_cast<char>(0xF0 | (code >> 18)));
-      out.append(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-      out.append(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.append(static_cast<char>(0x80 | (code & 0x3F)));
-    }
+    if (i >= size) break;
+#endif
+    dst = EncodeOne(src, size, &i, dst);
   }
   return out;
 }

@@ -11,7 +11,8 @@
 namespace utf8 {
 
 // Scans up to the first zero byte. Returns false on a sequence that breaks the
-// lead/continuation rules; `multibyte_chars` receives the count of multi-byte
+// lead/continuation rules (a lead byte announcing one to three continuation
+// bytes 10xxxxxx); `multibyte_chars` receives the count of multi-byte
 // characters passed.
 bool LooksLikeUtf8(QByteArrayView bytes, int* multibyte_chars = nullptr);
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include "common/XmlIndex.h"
+
 // The program's XML document: one UTF-16 text plus a flat index of the
 // elements found in it, walked with a cursor (parent, main and child
 // positions). Every edit splices the text and shifts the index, so Text() is
@@ -47,12 +49,84 @@ class XmlDoc {
   bool AddChild(QStringView name, int value);
   bool RemoveElement();
 
+  // A saved cursor. It names elements by their index entries, which keep
+  // their numbers through every edit; an entry freed by RemoveElement may
+  // later name a newly added element.
+  struct Position {
+    int parent = 0;
+    int main = 0;
+    int child = 0;
+  };
+  Position SavePosition() const;
+  // Puts the cursor back; false (cursor unchanged) when the saved elements
+  // are gone or no longer related as they were.
+  bool RestorePosition(const Position& position);
+
+  // Moving an element: the main element of `source` is cut with all its
+  // content (and the white space after it, as RemoveElement does) and
+  // inserted, on a line of its own followed by CR LF, either just before the
+  // main element of `before` (MoveElement) or after the last child of the
+  // main element of `parent` (MoveElementToEnd; an empty-element tag parent
+  // is opened). Both refuse (false, nothing changes) when a main element is
+  // missing or gone, or when the target lies inside the moved element or is
+  // the element itself. Index entries of the moved elements keep their
+  // numbers, so other saved positions stay valid. On success the cursor
+  // stands on the moved element: parent = its new parent, main = it, child = 0.
+  bool MoveElement(const Position& source, const Position& before);
+  bool MoveElementToEnd(const Position& source, const Position& parent);
+
+  // True when the index describes the text exactly (links, nesting, offsets
+  // and tag boundaries); for tests and fuzzing.
+  bool CheckIndex() const;
+
   static QString EscapeText(QStringView text, bool escape_quotes);
   static QString UnescapeText(QStringView text);
   static QString DeclaredEncoding(QStringView text);
   static int CodePageOf(QStringView encoding_name);
 
  private:
-  // Implementation state lives here (text buffer, segmented element index,
-  // cursor positions, result text).
+  struct InsertPoint;
+
+  void Parse();
+  bool EnsureIndex();
+  const char16_t* Chars() const { return reinterpret_cast<const char16_t*>(text_.constData()); }
+  int TextLength() const { return static_cast<int>(text_.size()); }
+
+  // Element geometry.
+  QStringView NameOf(int element) const;
+  int ContentStart(int element) const;
+  int ContentEnd(int element) const;
+  bool IsEmptyElementTag(int element) const;
+  int FirstChild(int element) const { return index_[element].first_child; }
+  int LastChild(int element) const;
+  int PreviousSibling(int element) const;
+  bool IsInside(int element, int ancestor) const;
+  int WhiteSpaceEnd(int offset) const;
+
+  // Readers and writers shared by the main and child variants.
+  QString TextOf(int element) const;
+  bool SetTextOf(int element, QStringView value);
+  bool SetAttributeOf(int element, QStringView name, QStringView value);
+  int AddElementAfter(int parent, int reference, QStringView name, QStringView value);
+
+  // Index upkeep.
+  bool Splice(int offset, int removed, QStringView inserted);
+  bool NeedsLineBefore(int offset) const;
+  InsertPoint AfterPoint(int element) const;
+  InsertPoint AppendPoint(int parent) const;
+  InsertPoint BeforePoint(int element) const;
+  bool InsertElementText(int parent, const InsertPoint& point, QStringView element_text, int* element_start);
+  void Link(int element, int parent, int previous);
+  void Unlink(int element);
+  void CutElement(int element);
+  void FreeSubtree(int element);
+  bool MoveTo(int element, int parent, int before);
+  bool CheckChildren(int element, int* count) const;
+
+  QString text_;
+  QString result_;
+  ElementIndex index_;
+  int parent_ = 0;
+  int main_ = 0;
+  int child_ = 0;
 };

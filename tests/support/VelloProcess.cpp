@@ -1,14 +1,27 @@
 #include "VelloProcess.h"
 
 #include <QDir>
+#include <QFile>
+#include <QUuid>
+
+#include <sys/mman.h>
+
+#include "platform/BusNames.h"
 
 #ifndef VELLO_BINARY
 #error "VELLO_BINARY names the browser executable under test"
 #endif
 
-VelloProfile::VelloProfile(const QString& root) : root_(root) {
+VelloProfile::VelloProfile(const QString& root)
+    : root_(root), bus_namespace_(QUuid::createUuid().toString(QUuid::Id128).left(12)) {
   QDir().mkpath(FilesFolder());
   QDir().mkpath(ConfigHome());
+}
+
+VelloProfile::~VelloProfile() {
+  const platform::BusNames names = platform::BusNames::ForNamespace(bus_namespace_);
+  shm_unlink(names.shared_memory.constData());
+  for (const QString& lock : {names.writer_lock, names.process_mark, names.process_mark_gate}) QFile::remove(lock);
 }
 
 QString VelloProfile::FilesFolder() const { return root_ + QStringLiteral("/files"); }
@@ -18,7 +31,7 @@ QProcessEnvironment VelloProfile::Environment() const {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("VELLO_HOME"), FilesFolder());
   environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigHome());
-  environment.insert(QStringLiteral("VELLO_BUS_NAMESPACE"), QDir(root_).dirName());
+  environment.insert(QStringLiteral("VELLO_BUS_NAMESPACE"), bus_namespace_);
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
                      QStringLiteral("--disable-gpu --no-first-run --disable-background-networking"));

@@ -10,6 +10,10 @@
 class VelloProfile {
  public:
   explicit VelloProfile(const QString& root);
+  // Removes the bus objects the processes of this profile shared.
+  ~VelloProfile();
+  VelloProfile(const VelloProfile&) = delete;
+  VelloProfile& operator=(const VelloProfile&) = delete;
 
   QString FilesFolder() const;
   QString ConfigHome() const;
@@ -17,6 +21,7 @@ class VelloProfile {
 
  private:
   QString root_;
+  QString bus_namespace_;
 };
 
 class VelloProcess {

@@ -1,0 +1,14 @@
+#include "browsing/BrowserProfile.h"
+
+#include <QWebEngineProfile>
+
+#include "browsing/InternalPages.h"
+#include "browsing/InternalSchemeHandler.h"
+
+QWebEngineProfile* CreateBrowserProfile(const QString& files_folder, const QString& html_folder, QObject* parent) {
+  auto* profile = new QWebEngineProfile(QStringLiteral("Vello"), parent);
+  profile->setPersistentStoragePath(files_folder + QStringLiteral("/engine"));
+  profile->setCachePath(files_folder + QStringLiteral("/engine/cache"));
+  profile->installUrlSchemeHandler(internal_pages::kScheme.toLatin1(), new InternalSchemeHandler(html_folder, profile));
+  return profile;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+class QObject;
+class QWebEngineProfile;
+
+// The engine profile every tab shares: cookies, cache and storage under the
+// user's files folder, and the program's own pages behind the "mnu:" scheme.
+QWebEngineProfile* CreateBrowserProfile(const QString& files_folder, const QString& html_folder, QObject* parent);

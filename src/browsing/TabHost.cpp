@@ -1,0 +1,194 @@
+#include "browsing/TabHost.h"
+
+#include <QCoreApplication>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QWebEngineNewWindowRequest>
+
+#include "app/AppConfig.h"
+#include "app/ConfigStore.h"
+#include "browsing/EnginePage.h"
+#include "browsing/InternalPages.h"
+#include "browsing/TabCommands.h"
+#include "browsing/TabDetach.h"
+#include "browsing/XTabBar.h"
+#include "platform/MemoryTrim.h"
+
+namespace {
+
+constexpr int kTrimDelayMs = 1000;
+constexpr qint64 kTrimAboveBytes = 100LL * 1024 * 1024;
+
+BrowserView::PageSwitches SwitchesOf(const AppConfig& config) {
+  return {config.show_map != 0, config.exec_scripts != 0, config.text_size};
+}
+
+}  // namespace
+
+TabHost::TabHost(AppConfig& config, QWebEngineProfile* profile, QWidget* parent_widget)
+    : QObject(parent_widget),
+      config_(config),
+      profile_(profile),
+      bar_(new XTabBar(&model_, parent_widget)),
+      host_view_(new QStackedWidget(parent_widget)) {
+  host_view_->setObjectName(QStringLiteral("XHostView"));
+  model_.SetLocked(config_.tab_lock != 0);
+  bar_->SetHomePageTest([this](const QString& address) { return config_.home_pages.contains(address); });
+
+  connect(&model_, &TabModel::TabClosed, this,
+          [this](int position, int tab_id, bool) { OnTabClosed(position, tab_id); });
+  connect(&model_, &TabModel::ActiveChanged, this, [this](int position, int) { OnActiveChanged(position); });
+  connect(bar_, &XTabBar::CommandRequested, this, &TabHost::OnStripCommand);
+  connect(bar_, &XTabBar::DetachRequested, this, &TabHost::Detach);
+}
+
+TabHost::~TabHost() = default;
+
+int TabHost::OpenTab(int position, const QString& address, bool activate) {
+  const TabModel::OpenResult result = model_.OpenTab(position, address, activate);
+  switch (result.action) {
+    case TabModel::OpenResult::Action::kNavigateBlank:
+    case TabModel::OpenResult::Action::kNavigateActive:
+      if (BrowserView* view = ViewAt(result.position)) view->Navigate(result.address);
+      return result.position;
+    case TabModel::OpenResult::Action::kCreated:
+      break;
+  }
+  BrowserView* view = CreateView(model_.IdAt(result.position));
+  if (!view) {
+    model_.Close(result.position, true);
+    return -1;
+  }
+  view->Open(result.address);
+  return result.position;
+}
+
+int TabHost::OpenTabRightOfActive(const QString& address) {
+  return OpenTab(model_.ActivePosition() + 1, address, true);
+}
+
+BrowserView* TabHost::ViewAt(int position) const { return views_.value(model_.IdAt(position)); }
+
+BrowserView* TabHost::ActiveView() const { return ViewAt(model_.ActivePosition()); }
+
+void TabHost::NavigateActive(const QString& address) {
+  if (BrowserView* view = ActiveView()) view->Navigate(NavigationState::WithScheme(address));
+  else OpenTab(0, NavigationState::WithScheme(address), true);
+}
+
+BrowserView* TabHost::CreateView(int tab_id) {
+  if (tab_id == 0) return nullptr;
+  auto* view = new BrowserView(profile_, SwitchesOf(config_), host_view_);
+  views_.insert(tab_id, view);
+  host_view_->addWidget(view);
+  ConnectView(view, tab_id);
+  if (IsActive(tab_id)) OnActiveChanged(model_.PositionOf(tab_id));
+  return view;
+}
+
+void TabHost::ConnectView(BrowserView* view, int tab_id) {
+  connect(view, &BrowserView::TitleChanged, this, [this, tab_id](const QString& title) {
+    model_.SetTitle(model_.PositionOf(tab_id), title);
+    if (IsActive(tab_id)) emit ActiveTitleChanged(title);
+  });
+  connect(view, &BrowserView::IconChanged, this,
+          [this, tab_id](const QIcon& icon) { bar_->SetTabIcon(model_.PositionOf(tab_id), icon); });
+  connect(view, &BrowserView::LoadingChanged, this,
+          [this, tab_id](TabModel::Loading loading) { model_.SetLoading(model_.PositionOf(tab_id), loading); });
+  connect(view, &BrowserView::AddressBarTextChanged, this, [this, view, tab_id](const QString& text) {
+    model_.SetAddress(model_.PositionOf(tab_id), view->State().CurrentAddress());
+    if (IsActive(tab_id)) emit ActiveAddressChanged(text);
+  });
+  connect(view, &BrowserView::StatusTextChanged, this, [this, tab_id](const QString& text) {
+    if (IsActive(tab_id)) emit ActiveStatusTextChanged(text);
+  });
+  connect(view, &BrowserView::ProgressChanged, this, [this, tab_id](int percent) {
+    if (IsActive(tab_id)) emit ActiveProgressChanged(percent);
+  });
+  connect(view, &BrowserView::HistoryChanged, this, [this, tab_id] {
+    if (IsActive(tab_id)) emit ActiveHistoryChanged();
+  });
+  connect(view, &BrowserView::NewWindowRequested, this,
+          [this, view](QWebEngineNewWindowRequest& request) { OnNewWindow(view, request); });
+  connect(view, &BrowserView::CloseRequested, this,
+          [this, tab_id] { model_.Close(model_.PositionOf(tab_id)); }, Qt::QueuedConnection);
+}
+
+bool TabHost::IsActive(int tab_id) const { return model_.ActivePosition() == model_.PositionOf(tab_id); }
+
+void TabHost::OnTabClosed(int, int tab_id) {
+  if (QPointer<BrowserView> view = views_.take(tab_id)) {
+    host_view_->removeWidget(view);
+    view->deleteLater();
+  }
+  if (model_.Count() == 0 && !model_.IsClosingAll()) OpenTab(0, internal_pages::kStart, true);
+  QTimer::singleShot(kTrimDelayMs, this, [] {
+    if (platform::ResidentBytes() > kTrimAboveBytes) platform::ReturnFreeMemory();
+  });
+}
+
+void TabHost::OnActiveChanged(int position) {
+  BrowserView* view = ViewAt(position);
+  if (view) {
+    host_view_->setCurrentWidget(view);
+    view->setFocus();
+  }
+  emit ActiveViewChanged(view);
+  emit ActiveAddressChanged(view ? view->State().AddressBarText() : QString());
+  emit ActiveTitleChanged(view ? view->Title() : QString());
+}
+
+void TabHost::OnNewWindow(BrowserView* requester, QWebEngineNewWindowRequest& request) {
+  const int position = OpenTab(model_.ActivePosition() + 1, QString(), config_.new_page_actived != 0);
+  BrowserView* view = ViewAt(position);
+  if (!view) return;
+  view->SetZoom(requester->Zoom());
+  request.openIn(view->Page());
+}
+
+void TabHost::OnStripCommand(int id, int position) {
+  switch (id) {
+    case kCmdNewTab:
+      OpenTabRightOfActive(internal_pages::kStart);
+      break;
+    case kCmdCloseTab:
+      model_.Close(position);
+      break;
+    case kCmdCloseOtherTabs:
+      model_.CloseOthers();
+      break;
+    case kCmdCloseAllTabs:
+      model_.CloseAll();
+      if (model_.Count() == 0) OpenTab(0, internal_pages::kStart, true);
+      break;
+    case kCmdLockTabs:
+      config_.tab_lock = config_.tab_lock ? 0 : 1;
+      model_.SetLocked(config_.tab_lock != 0);
+      break;
+    case kCmdToggleHomePage:
+      ToggleHomePage(position);
+      break;
+    default:
+      emit CommandRequested(id, position);
+      break;
+  }
+}
+
+void TabHost::ToggleHomePage(int position) {
+  const QString address = model_.AddressAt(position);
+  if (address.isEmpty()) return;
+  if (config_.home_pages.contains(address)) {
+    config_.home_pages.removeAll(address);
+  } else {
+    config_.home_pages.append(address);
+    config_.home_type = 2;
+    WriteConfigInt(config_, QStringLiteral("Main"), QStringLiteral("HomeType"), config_.home_type);
+  }
+  WriteHomePages(config_);
+}
+
+void TabHost::Detach(int position) {
+  const QString address = model_.AddressAt(position);
+  model_.Close(position);
+  StartDetachedProcess(BuildDetachCommand(QCoreApplication::applicationFilePath(), address));
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include "browsing/BrowserView.h"
+#include "browsing/TabModel.h"
+
+struct AppConfig;
+class QStackedWidget;
+class QWebEngineNewWindowRequest;
+class QWebEngineProfile;
+class XTabBar;
+
+// The frame's tabs: the model, the strip that draws it, and the host view
+// that shows the active tab's page. Applies the model's decisions to the
+// browser views and keeps model and views in step.
+class TabHost : public QObject {
+  Q_OBJECT
+
+ public:
+  TabHost(AppConfig& config, QWebEngineProfile* profile, QWidget* parent_widget);
+  ~TabHost() override;
+
+  TabModel& Model() { return model_; }
+  XTabBar* Bar() const { return bar_; }
+  QStackedWidget* HostView() const { return host_view_; }
+
+  // Opens `address` at `position` (see TabModel::OpenTab); returns the position
+  // of the tab that shows it, or -1.
+  int OpenTab(int position, const QString& address, bool activate);
+  // Right of the active tab (at 0 with none), activated.
+  int OpenTabRightOfActive(const QString& address);
+  BrowserView* ViewAt(int position) const;
+  BrowserView* ActiveView() const;
+  // The address the frame navigates: the active tab, or a new one when there is none.
+  void NavigateActive(const QString& address);
+
+ signals:
+  void ActiveViewChanged(BrowserView* view);
+  // The active view's address bar text, title, status text or progress changed.
+  void ActiveAddressChanged(const QString& text);
+  void ActiveTitleChanged(const QString& title);
+  void ActiveStatusTextChanged(const QString& text);
+  void ActiveProgressChanged(int percent);
+  void ActiveHistoryChanged();
+  // A strip command that is not the tabs' business (favorites …).
+  void CommandRequested(int id, int position);
+
+ private:
+  BrowserView* CreateView(int tab_id);
+  void ConnectView(BrowserView* view, int tab_id);
+  void OnTabClosed(int position, int tab_id);
+  void OnActiveChanged(int position);
+  void OnNewWindow(BrowserView* requester, QWebEngineNewWindowRequest& request);
+  void OnStripCommand(int id, int position);
+  void ToggleHomePage(int position);
+  void Detach(int position);
+  bool IsActive(int tab_id) const;
+
+  AppConfig& config_;
+  QWebEngineProfile* profile_;
+  TabModel model_;
+  XTabBar* bar_;
+  QStackedWidget* host_view_;
+  QHash<int, QPointer<BrowserView>> views_;  // by tab id
+};

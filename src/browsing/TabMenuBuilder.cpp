@@ -1,0 +1,63 @@
+#include "browsing/TabMenuBuilder.h"
+
+#include <QFontMetrics>
+#include <QMenu>
+
+#include "browsing/TabCommands.h"
+#include "browsing/TabIcons.h"
+#include "browsing/TabModel.h"
+
+namespace {
+
+constexpr int kListTitleWidth = 320;
+
+QAction* AddCommand(QMenu* menu, int id, const QString& text) {
+  QAction* action = menu->addAction(text);
+  action->setData(id);
+  return action;
+}
+
+}  // namespace
+
+TabMenuBuilder::TabMenuBuilder(const TabModel& model, const TabIcons& icons)
+    : model_(model), icons_(icons) {}
+
+QMenu* TabMenuBuilder::ContextMenu(bool is_home_page, QWidget* parent) const {
+  auto* menu = new QMenu(parent);
+  AddCommand(menu, kCmdCloseTab, QStringLiteral("关闭当前标签"));
+  AddCommand(menu, kCmdCloseOtherTabs, QStringLiteral("关闭其它标签"));
+  AddCommand(menu, kCmdCloseAllTabs, QStringLiteral("关闭所有标签"));
+  menu->addSeparator();
+  QAction* lock = AddCommand(menu, kCmdLockTabs, QStringLiteral("锁定所有标签"));
+  lock->setCheckable(true);
+  lock->setChecked(model_.IsLocked());
+  menu->addSeparator();
+  AddCommand(menu, kCmdAddToFavorites, QStringLiteral("添加到收藏夹"));
+  AddCommand(menu, kCmdToggleHomePage,
+             is_home_page ? QStringLiteral("从主页里删除") : QStringLiteral("设置为主页"));
+  menu->addSeparator();
+  AddTabList(menu);
+  return menu;
+}
+
+QMenu* TabMenuBuilder::TabListMenu(QWidget* parent) const {
+  auto* menu = new QMenu(parent);
+  AddTabList(menu);
+  return menu;
+}
+
+void TabMenuBuilder::AddTabList(QMenu* menu) const {
+  const QFontMetrics metrics(menu->font());
+  const int active = model_.ActivePosition();
+  for (int position = 0; position < model_.Count(); ++position) {
+    // A page title may hold "&", which a menu would take for a mnemonic.
+    QString title = metrics.elidedText(model_.LabelAt(position), Qt::ElideRight, kListTitleWidth);
+    QAction* action = AddCommand(menu, position + 1, title.replace(u'&', QStringLiteral("&&")));
+    action->setIcon(icons_.For(model_.IdAt(position)));
+    if (position == active) {
+      QFont bold = menu->font();
+      bold.setBold(true);
+      action->setFont(bold);
+    }
+  }
+}

@@ -1,0 +1,139 @@
+#include "platform/RegistryFileFormat.h"
+
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+const QLatin1String kDwordPrefix("dword:");
+
+QString Quoted(const QString& text) {
+  QString out;
+  out.reserve(text.size() + 2);
+  out += u'"';
+  for (const QChar c : text) {
+    switch (c.unicode()) {
+      case u'\\': out += QLatin1String("\\\\"); break;
+      case u'"': out += QLatin1String("\\\""); break;
+      case u'\n': out += QLatin1String("\\n"); break;
+      case u'\r': out += QLatin1String("\\r"); break;
+      case u'\t': out += QLatin1String("\\t"); break;
+      default:
+        if (c.unicode() < 0x20) {
+          out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += u'"';
+  return out;
+}
+
+int HexValue(QChar c) {
+  if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
+  if (c >= u'a' && c <= u'f') return c.unicode() - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c.unicode() - u'A' + 10;
+  return -1;
+}
+
+// Reads a quoted text starting at `pos`; leaves `pos` after the closing quote.
+std::optional<QString> Unquoted(QStringView line, qsizetype& pos) {
+  if (pos >= line.size() || line[pos] != u'"') return std::nullopt;
+  QString text;
+  for (++pos; pos < line.size(); ++pos) {
+    const QChar c = line[pos];
+    if (c == u'"') {
+      ++pos;
+      return text;
+    }
+    if (c != u'\\') {
+      text += c;
+      continue;
+    }
+    if (++pos >= line.size()) return std::nullopt;
+    switch (line[pos].unicode()) {
+      case u'\\': text += u'\\'; break;
+      case u'"': text += u'"'; break;
+      case u'n': text += u'\n'; break;
+      case u'r': text += u'\r'; break;
+      case u't': text += u'\t'; break;
+      case u'x': {
+        const int high = pos + 2 < line.size() ? HexValue(line[pos + 1]) : -1;
+        const int low = high >= 0 ? HexValue(line[pos + 2]) : -1;
+        if (low < 0) return std::nullopt;
+        text += QChar(high * 16 + low);
+        pos += 2;
+        break;
+      }
+      default: return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<RegistryValue> ParseValueLine(QStringView line) {
+  qsizetype pos = 0;
+  std::optional<QString> name = Unquoted(line, pos);
+  if (!name || pos >= line.size() || line[pos] != u'=') return std::nullopt;
+  ++pos;
+  RegistryValue value;
+  value.name = *name;
+  if (line.mid(pos).startsWith(kDwordPrefix)) {
+    bool ok = false;
+    value.type = RegistryValue::Type::kDword;
+    value.number = line.mid(pos + kDwordPrefix.size()).toUInt(&ok, 16);
+    if (!ok) return std::nullopt;
+    return value;
+  }
+  std::optional<QString> text = Unquoted(line, pos);
+  if (!text || pos != line.size()) return std::nullopt;
+  value.text = *text;
+  return value;
+}
+
+bool IsKeyLine(QStringView line) {
+  return line.size() > 2 && line.front() == u'[' && line.back() == u']';
+}
+
+}  // namespace
+
+RegistryTree RegistryFileFormat::Parse(const QByteArray& bytes) {
+  RegistryTree tree;
+  std::optional<QString> key;
+  for (QByteArray raw_line : bytes.split('\n')) {
+    if (raw_line.endsWith('\r')) raw_line.chop(1);
+    const QString line = QString::fromUtf8(raw_line);
+    if (line.isEmpty() || line.startsWith(u';')) continue;
+    if (IsKeyLine(line)) {
+      const QString path = line.mid(1, line.size() - 2);
+      // A path with an empty segment is damage, not a key; its values go nowhere.
+      key = path.split(u'\\').contains(QString()) ? std::nullopt : std::optional(path);
+      if (key) tree.AddKey(*key);
+      continue;
+    }
+    const std::optional<RegistryValue> value = ParseValueLine(line);
+    if (key && value) tree.SetValue(*key, *value);
+  }
+  return tree;
+}
+
+QByteArray RegistryFileFormat::Format(const RegistryTree& tree) {
+  QString text = QStringLiteral(
+      "; Vello registry. Keys as [hive\\path], then \"name\"=\"text\" or "
+      "\"name\"=dword:hex.\n");
+  for (const auto& [folded, key] : tree.Keys()) {
+    text += QLatin1String("\n[") + key.path + QLatin1String("]\n");
+    for (const RegistryValue& value : key.values) {
+      text += Quoted(value.name) + u'=';
+      text += value.type == RegistryValue::Type::kDword
+                  ? kDwordPrefix + QStringLiteral("%1").arg(value.number, 8, 16, QLatin1Char('0'))
+                  : Quoted(value.text);
+      text += u'\n';
+    }
+  }
+  return text.toUtf8();
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+
+#include "platform/RegistryTree.h"
+
+namespace platform {
+
+// The registry file: UTF-8 lines that a person can read and edit.
+//
+//   ; comment
+//   [HKEY_CURRENT_USER\Software\Vellobr]
+//   "Version"="1.6.0.6"
+//   "DefLock"=dword:00000001
+//
+// Names and texts are quoted; inside the quotes backslash, quotation mark,
+// line breaks, tabs and other control characters are escaped (\\ \" \n \r \t
+// \xHH). Reading skips every line it cannot understand, so a damaged or
+// truncated file still yields all of its intact lines.
+class RegistryFileFormat {
+ public:
+  static RegistryTree Parse(const QByteArray& bytes);
+  static QByteArray Format(const RegistryTree& tree);
+};
+
+}  // namespace platform
