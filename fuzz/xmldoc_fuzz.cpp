@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "common/Utf8.h"
 #include "common/XmlDoc.h"
 #include "common/XmlFileCodec.h"
 
@@ -89,6 +90,13 @@ void Edit(XmlDoc& doc, Script& script) {
   }
 }
 
+// Decoding a file block by block gives the text decoding it whole gives.
+void CheckPiecewiseDecoding(QByteArrayView bytes, int piece) {
+  utf8::StreamDecoder decoder(bytes.size());
+  for (qsizetype at = 0; at < bytes.size(); at += piece) decoder.Feed(bytes.sliced(at, qMin<qsizetype>(piece, bytes.size() - at)));
+  Require(decoder.Finish() == utf8::Decode(bytes));
+}
+
 // A short UTF-8 document survives the trip through file bytes unchanged.
 void CheckFileRoundTrip(const QString& text) {
   if (text.size() > 300 || text.startsWith(QChar(0xFEFF))) return;
@@ -106,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t script_size = qMin<size_t>(data[1], size - 2);
   Script script(data + 2, script_size);
   const QString text = TextFrom(data + 2 + script_size, size - 2 - script_size, as_file);
+  if (as_file) CheckPiecewiseDecoding(QByteArrayView(data + 2 + script_size, size - 2 - script_size), 1 + (data[0] >> 3));
 
   XmlDoc doc;
   const bool well_formed = doc.SetText(text);

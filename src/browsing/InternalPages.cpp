@@ -49,6 +49,11 @@ QString ErrorPageFor(const QString& error_page, const QString& failed_address) {
   return failed_address.isEmpty() ? error_page : error_page + u'?' + failed_address;
 }
 
+QString FailedAddressOf(const QString& error_page_address) {
+  const qsizetype query = error_page_address.indexOf(u'?');
+  return query < 0 ? QString() : error_page_address.mid(query + 1);
+}
+
 QByteArray MimeTypeFor(const QString& file_name) {
   static const QHash<QString, QByteArray> types = {
       {QStringLiteral("html"), "text/html"},       {QStringLiteral("htm"), "text/html"},

@@ -29,6 +29,8 @@ bool IsInternalName(const QString& address);
 
 // "mnu:err?<failed address>" (the failed address may hold "?" and "#").
 QString ErrorPageFor(const QString& error_page, const QString& failed_address);
+// The failed address an error page carries; empty when none.
+QString FailedAddressOf(const QString& error_page_address);
 
 // The content type of a served file, from its extension.
 QByteArray MimeTypeFor(const QString& file_name);

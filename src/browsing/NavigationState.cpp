@@ -13,7 +13,9 @@ bool LeavesPageAlone(const QString& address) {
 }  // namespace
 
 QString NavigationState::AddressBarText() const {
-  return internal_pages::IsErrorPage(current_) ? last_real_ : shown_;
+  if (!internal_pages::IsErrorPage(page_)) return shown_;
+  const QString failed = internal_pages::FailedAddressOf(page_);
+  return failed.isEmpty() ? last_real_ : failed;
 }
 
 void NavigationState::Navigate(const QString& address) {
@@ -32,7 +34,8 @@ bool NavigationState::NavigationStarted(const QString& address) {
 void NavigationState::NavigationCompleted(const QString& address, const QString& title) {
   const bool by_history = by_history_;
   by_history_ = false;
-  current_ = internal_pages::IsErrorPage(address) ? current_ : address;
+  page_ = address;
+  if (!internal_pages::IsErrorPage(address)) current_ = address;
   if (address == internal_pages::kAboutBlank || address == internal_pages::kStart) return;
   if (!by_history) history_.erase(history_.begin() + (history_index_ + 1), history_.end());
   if (internal_pages::IsErrorPage(address)) return;

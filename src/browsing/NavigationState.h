@@ -18,7 +18,10 @@ class NavigationState {
 
   const QString& RequestedAddress() const { return requested_; }
   const QString& LastRealAddress() const { return last_real_; }
+  // The page the view last started or completed, error pages left out.
   const QString& CurrentAddress() const { return current_; }
+  // The page the view shows, error pages included.
+  const QString& PageAddress() const { return page_; }
   // While an error page is shown the address that failed stays visible.
   QString AddressBarText() const;
 
@@ -53,6 +56,7 @@ class NavigationState {
   QString requested_;
   QString last_real_;
   QString current_;
+  QString page_;
   QString shown_;
   QList<HistoryEntry> history_;
   int history_index_ = -1;

@@ -22,41 +22,6 @@ int TrailCount(unsigned char lead) {
   return -1;
 }
 
-// UTF-16 units valid input decodes to: one per byte that is not a
-// continuation byte and one more per four-byte lead. Stray continuation
-// bytes decode to one "?" each and are not counted, so this can fall short on
-// damaged input.
-qsizetype EstimateUnits(const unsigned char* src, qsizetype size) {
-  qsizetype count = 0;
-  qsizetype i = 0;
-#if defined(__SSE2__)
-  const __m128i continuation_limit = _mm_set1_epi8(static_cast<char>(0xC0));
-  const __m128i four_byte_lead = _mm_set1_epi8(static_cast<char>(0xF0));
-  const __m128i one = _mm_set1_epi8(1);
-  // Per-chunk counts are summed bytewise with psadbw, which needs no
-  // popcount instruction.
-  __m128i continuations = _mm_setzero_si128();
-  __m128i four_byte_leads = _mm_setzero_si128();
-  qsizetype chunks = 0;
-  for (; i + 16 <= size; i += 16, ++chunks) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    if (_mm_movemask_epi8(bytes) == 0) continue;
-    // As signed bytes 0x80..0xBF are the ones below 0xC0; the unsigned
-    // maximum finds 0xF0..0xFF.
-    const __m128i continuation = _mm_and_si128(_mm_cmplt_epi8(bytes, continuation_limit), one);
-    const __m128i four_byte = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(bytes, four_byte_lead), bytes), one);
-    continuations = _mm_add_epi64(continuations, _mm_sad_epu8(continuation, _mm_setzero_si128()));
-    four_byte_leads = _mm_add_epi64(four_byte_leads, _mm_sad_epu8(four_byte, _mm_setzero_si128()));
-  }
-  const auto sum = [](__m128i pair) {
-    return static_cast<qsizetype>(_mm_cvtsi128_si64(pair) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(pair, pair)));
-  };
-  count = chunks * 16 - sum(continuations) + sum(four_byte_leads);
-#endif
-  for (; i < size; ++i) count += (src[i] & 0xC0) != 0x80 ? 1 + (src[i] >= 0xF0) : 0;
-  return count;
-}
-
 // Decodes the sequence at src[*i]; writes one or two units and advances *i.
 char16_t* DecodeOne(const unsigned char* src, qsizetype size, qsizetype* i, char16_t* dst) {
   const unsigned char lead = src[*i];
@@ -192,18 +157,64 @@ bool LooksLikeUtf8(QByteArrayView bytes, int* multibyte_chars) {
 }
 
 QString Decode(QByteArrayView bytes) {
-  const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
-  const qsizetype size = bytes.size();
-  const qsizetype estimate = EstimateUnits(src, size);
-  QString out(estimate + estimate / 100 + 2, Qt::Uninitialized);
-  char16_t* dst = reinterpret_cast<char16_t*>(out.data());
-  char16_t* dst_end = dst + out.size();
+  StreamDecoder decoder(bytes.size());
+  decoder.Feed(bytes);
+  return decoder.Finish();
+}
+
+// Every byte decodes to at most one unit (a four-byte sequence to two), so
+// the byte count bounds the text; 16 more units let the ASCII path store a
+// whole chunk before it knows how much of it is ASCII.
+StreamDecoder::StreamDecoder(qsizetype expected_bytes) : out_(expected_bytes + 16, Qt::Uninitialized) {}
+
+void StreamDecoder::Reserve(qsizetype more_bytes) {
+  if (out_.size() - used_ < more_bytes + 16) out_.resize(used_ + more_bytes + 16);
+}
+
+void StreamDecoder::Feed(QByteArrayView piece) {
+  if (piece.isEmpty()) return;
+  const auto* src = reinterpret_cast<const unsigned char*>(piece.data());
+  qsizetype size = piece.size();
+  Reserve(size + carry_size_);
+  if (carry_size_ > 0) {
+    // Complete the carried sequence with the first bytes of the piece.
+    const int carried = carry_size_;
+    const int taken = static_cast<int>(qMin<qsizetype>(size, sizeof(carry_) - carried));
+    memcpy(carry_ + carried, src, taken);
+    carry_size_ = 0;
+    const qsizetype consumed = DecodeSpan(carry_, carried + taken, false);
+    if (consumed < carried) {
+      // The piece was too short to complete it.
+      memmove(carry_, carry_ + consumed, carried + taken - consumed);
+      carry_size_ = static_cast<int>(carried + taken - consumed);
+      return;
+    }
+    src += consumed - carried;
+    size -= consumed - carried;
+  }
+  const qsizetype consumed = DecodeSpan(src, size, false);
+  carry_size_ = static_cast<int>(size - consumed);
+  memcpy(carry_, src + consumed, carry_size_);
+}
+
+QString StreamDecoder::Finish() {
+  DecodeSpan(carry_, carry_size_, true);
+  carry_size_ = 0;
+  out_.truncate(used_);
+  return std::move(out_);
+}
+
+// Decodes src[0, size) into the text; unless `last`, stops before a
+// sequence cut by the end (at most three bytes) and returns where.
+qsizetype StreamDecoder::DecodeSpan(const unsigned char* src, qsizetype size, bool last) {
+  char16_t* const begin = reinterpret_cast<char16_t*>(out_.data());
+  char16_t* dst = begin + used_;
   qsizetype i = 0;
   while (i < size) {
 #if defined(__SSE2__)
     // ASCII runs widen sixteen bytes at a time; a chunk with a non-ASCII
     // byte still stores all sixteen units but keeps only its ASCII prefix.
-    while (i + 16 <= size && dst_end - dst >= 16) {
+    while (i + 16 <= size) {
       const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(chunk, _mm_setzero_si128()));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(chunk, _mm_setzero_si128()));
@@ -218,21 +229,20 @@ QString Decode(QByteArrayView bytes) {
       dst += ascii_prefix;
       break;
     }
+    if (i >= size) break;
 #endif
     // A run of non-ASCII sequences, or the tail.
     do {
-      if (dst_end - dst < 2) {
-        // Only damaged input gets here: every remaining byte yields at most one unit.
-        const qsizetype used = dst - reinterpret_cast<char16_t*>(out.data());
-        out.resize(used + (size - i) + 2);
-        dst = reinterpret_cast<char16_t*>(out.data()) + used;
-        dst_end = reinterpret_cast<char16_t*>(out.data()) + out.size();
+      const int trail = TrailCount(src[i]);
+      if (!last && trail > 0 && i + trail >= size) {
+        used_ = dst - begin;
+        return i;
       }
       dst = DecodeOne(src, size, &i, dst);
     } while (i < size && (src[i] >= 0x80 || i + 16 > size));
   }
-  out.truncate(dst - reinterpret_cast<const char16_t*>(out.constData()));
-  return out;
+  used_ = dst - begin;
+  return size;
 }
 
 QByteArray Encode(QStringView text) {

@@ -211,16 +211,11 @@ const QString& XmlDoc::ResultText() const { return result_; }
 
 bool XmlDoc::LoadFile(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  xml_file_codec::Decoded decoded;
+  if (!file.open(QIODevice::ReadOnly) || !xml_file_codec::Read(&file, &decoded)) {
     result_ = FirstLine(file.errorString());
     return false;
   }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    result_ = FirstLine(file.errorString());
-    return false;
-  }
-  xml_file_codec::Decoded decoded = xml_file_codec::Decode(bytes);
   text_ = std::move(decoded.text);
   result_ = std::move(decoded.notes);
   Parse();
@@ -243,6 +238,7 @@ bool XmlDoc::SaveFile(const QString& path) {
 // element-level one.
 void XmlDoc::Parse() {
   ResetPosition();
+  attributes_.element = 0;
   XmlParseMessages messages;
   if (text_.size() > kMaxTextLength) {
     index_.Clear();
@@ -355,17 +351,44 @@ int XmlDoc::WhiteSpaceEnd(int offset) const { return SkipSpace(Chars(), offset, 
 
 // ---- reading ---------------------------------------------------------------
 
+// The attributes between the tag name and the closing ">" or "/>".
+AttributeCursor XmlDoc::AttributesOf(int element) const {
+  const char16_t* p = Chars();
+  return AttributeCursor(p, ScanName(p, index_[element].start + 1, TextLength()),
+                         ContentStart(element) - (IsEmptyElementTag(element) ? 2 : 1));
+}
+
+// False when the tag holds more attributes than the cache does.
+bool XmlDoc::CacheAttributes(int element) const {
+  if (attributes_.element == element) return true;
+  AttributeCursor cursor = AttributesOf(element);
+  xml_scan::Attribute attribute;
+  int count = 0;
+  while (cursor.Next(&attribute)) {
+    if (count == kCachedAttributes) return false;
+    attributes_.spans[count++] = {attribute.name_start, attribute.name_end, attribute.value_start, attribute.value_end};
+  }
+  attributes_.element = element;
+  attributes_.count = count;
+  return true;
+}
+
 QString XmlDoc::Attribute(QStringView name) const {
   if (!main_) return {};
   const char16_t* p = Chars();
-  const int start = index_[main_].start;
-  AttributeCursor cursor(p, ScanName(p, start + 1, TextLength()),
-                         ContentStart(main_) - (IsEmptyElementTag(main_) ? 2 : 1));
+  const auto value = [p](int start, int end) { return UnescapeText(QStringView(p + start, end - start)); };
+  if (CacheAttributes(main_)) {
+    for (int k = 0; k < attributes_.count; ++k) {
+      const AttributeSpan& span = attributes_.spans[k];
+      if (NameMatches(name, p, span.name_start, span.name_end)) return value(span.value_start, span.value_end);
+    }
+    return {};
+  }
+  AttributeCursor cursor = AttributesOf(main_);
   xml_scan::Attribute attribute;
   while (cursor.Next(&attribute)) {
-    if (NameMatches(name, p, attribute.name_start, attribute.name_end)) {
-      return UnescapeText(QStringView(p + attribute.value_start, attribute.value_end - attribute.value_start));
-    }
+    if (NameMatches(name, p, attribute.name_start, attribute.name_end))
+      return value(attribute.value_start, attribute.value_end);
   }
   return {};
 }
@@ -420,6 +443,7 @@ bool XmlDoc::Splice(int offset, int removed, QStringView inserted) {
   if (new_length > kMaxTextLength) return false;
   if (new_length > text_.capacity()) text_.reserve(new_length + new_length / 2 + 128);
   text_.replace(offset, removed, inserted.data(), inserted.size());
+  attributes_.element = 0;
   const int delta = static_cast<int>(inserted.size()) - removed;
   const int cut_end = offset + removed;
   index_.ForEachLive([&](ElementRecord& record) {
@@ -444,11 +468,9 @@ bool XmlDoc::SetAttributeOf(int element, QStringView name, QStringView value) {
   if (!element || !IsWritableName(name)) return false;
   const QString quoted = Concat({u"\"", EscapeText(value, true), u"\""});
   const char16_t* p = Chars();
-  const int tag_start = index_[element].start;
-  const int area_end = ContentStart(element) - (IsEmptyElementTag(element) ? 2 : 1);
-  AttributeCursor cursor(p, ScanName(p, tag_start + 1, TextLength()), area_end);
+  AttributeCursor cursor = AttributesOf(element);
   xml_scan::Attribute attribute;
-  int offset = area_end;
+  int offset = ContentStart(element) - (IsEmptyElementTag(element) ? 2 : 1);
   int removed = 0;
   QString inserted = Concat({u" ", name, u"=", quoted});
   while (cursor.Next(&attribute)) {

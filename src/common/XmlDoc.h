@@ -5,6 +5,10 @@
 
 #include "common/XmlIndex.h"
 
+namespace xml_scan {
+class AttributeCursor;
+}
+
 // The program's XML document: one UTF-16 text plus a flat index of the
 // elements found in it, walked with a cursor (parent, main and child
 // positions). Every edit splices the text and shifts the index, so Text() is
@@ -123,8 +127,26 @@ class XmlDoc {
   bool MoveTo(int element, int parent, int before);
   bool CheckChildren(int element, int* count) const;
 
+  // The attributes of the last start tag read, so that reading several
+  // attributes of one element scans its tag once. Any text change drops it.
+  struct AttributeSpan {
+    int name_start;
+    int name_end;
+    int value_start;
+    int value_end;
+  };
+  static constexpr int kCachedAttributes = 16;
+  struct AttributeCache {
+    int element = 0;  // 0: nothing cached
+    int count = 0;
+    AttributeSpan spans[kCachedAttributes];
+  };
+  xml_scan::AttributeCursor AttributesOf(int element) const;
+  bool CacheAttributes(int element) const;
+
   QString text_;
   QString result_;
+  mutable AttributeCache attributes_;
   ElementIndex index_;
   int parent_ = 0;
   int main_ = 0;

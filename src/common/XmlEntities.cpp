@@ -1,6 +1,7 @@
 #include "common/XmlEntities.h"
 
 #include <array>
+#include <cstring>
 
 namespace xml_entities {
 
@@ -164,11 +165,14 @@ Match Compare(QStringView name, const char16_t* entry_name) {
 // The references XML itself defines come first; they are most of what
 // stored text holds.
 char32_t XmlReference(QStringView name) {
-  if (name == u"amp") return u'&';
-  if (name == u"quot") return u'"';
-  if (name == u"lt") return u'<';
-  if (name == u"gt") return u'>';
-  if (name == u"apos") return u'\'';
+  const auto is = [name](const char16_t* word, qsizetype size) {
+    return name.size() == size && memcmp(name.data(), word, size * sizeof(char16_t)) == 0;
+  };
+  if (is(u"amp", 3)) return u'&';
+  if (is(u"quot", 4)) return u'"';
+  if (is(u"lt", 2)) return u'<';
+  if (is(u"gt", 2)) return u'>';
+  if (is(u"apos", 4)) return u'\'';
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include <QFile>
 #include <QList>
 #include <QtEndian>
 
@@ -15,6 +16,7 @@ namespace xml_file_codec {
 namespace {
 
 constexpr qsizetype kSniffLength = 1024;
+constexpr qsizetype kBlockSize = 1 << 20;
 
 struct ByteOrderMark {
   QByteArrayView bytes;
@@ -92,42 +94,83 @@ QString WithMarkIfWide(QStringView text, int code_page) {
   return marked;
 }
 
+// What the first bytes of a file tell about its encoding.
+struct Sniffed {
+  QString encoding;
+  qsizetype mark_size = 0;
+  int unit_size = 1;
+  bool big_endian = false;
+};
+
+Sniffed Sniff(QByteArrayView head) {
+  head = head.first(qMin(head.size(), kSniffLength));
+  for (const ByteOrderMark& mark : kMarks) {
+    if (head.startsWith(mark.bytes))
+      return {QLatin1String(mark.encoding), mark.bytes.size(), mark.unit_size, mark.big_endian};
+  }
+  Sniffed sniffed;
+  sniffed.encoding = XmlDoc::DeclaredEncoding(utf8::Decode(head));
+  if (sniffed.encoding.isEmpty() && head.startsWith('<')) sniffed.encoding = QStringLiteral("UTF-8");
+  return sniffed;
+}
+
+Decoded WithNotes(const QString& encoding, QString text, const QString& notes) {
+  return {std::move(text), (encoding.isEmpty() ? QStringLiteral("ANSI") : encoding) + u' ' + notes};
+}
+
+QString WideCharsNote(const QString& text) { return QStringLiteral("to %1 wide chars ").arg(text.size()); }
+
+// The bytes after the mark, converted as the sniffed encoding says.
+Decoded Convert(Sniffed sniffed, QByteArrayView body) {
+  QString notes;
+  QString text;
+  if (body.isEmpty()) {
+    notes = QStringLiteral("0 length ");
+  } else if (sniffed.unit_size == 2) {
+    text = FromUtf16(body, sniffed.big_endian, &notes);
+  } else {
+    if (sniffed.encoding.isEmpty()) {
+      if (utf8::LooksLikeUtf8(body)) sniffed.encoding = QStringLiteral("UTF-8");
+      notes = QStringLiteral("(used UTF-8 detection) ");
+    }
+    text = FromBytes(body, encoding_names::CodePageOf(sniffed.encoding));
+    notes += WideCharsNote(text);
+  }
+  return WithNotes(sniffed.encoding, std::move(text), notes);
+}
+
 }  // namespace
 
 Decoded Decode(QByteArrayView bytes) {
-  QString encoding;
-  int unit_size = 1;
-  bool big_endian = false;
-  for (const ByteOrderMark& mark : kMarks) {
-    if (bytes.startsWith(mark.bytes)) {
-      encoding = QLatin1String(mark.encoding);
-      unit_size = mark.unit_size;
-      big_endian = mark.big_endian;
-      bytes = bytes.sliced(mark.bytes.size());
-      break;
-    }
-  }
-  if (encoding.isEmpty()) {
-    encoding = XmlDoc::DeclaredEncoding(utf8::Decode(bytes.first(qMin(bytes.size(), kSniffLength))));
-    if (encoding.isEmpty() && bytes.startsWith('<')) encoding = QStringLiteral("UTF-8");
-  }
+  const Sniffed sniffed = Sniff(bytes);
+  return Convert(sniffed, bytes.sliced(sniffed.mark_size));
+}
 
-  Decoded decoded;
-  QString notes;
-  if (bytes.isEmpty()) {
-    notes = QStringLiteral("0 length ");
-  } else if (unit_size == 2) {
-    decoded.text = FromUtf16(bytes, big_endian, &notes);
-  } else {
-    if (encoding.isEmpty()) {
-      if (utf8::LooksLikeUtf8(bytes)) encoding = QStringLiteral("UTF-8");
-      notes = QStringLiteral("(used UTF-8 detection) ");
-    }
-    decoded.text = FromBytes(bytes, encoding_names::CodePageOf(encoding));
-    notes += QStringLiteral("to %1 wide chars ").arg(decoded.text.size());
+bool Read(QFile* file, Decoded* decoded) {
+  const QByteArray head = file->read(kSniffLength);
+  if (file->error() != QFileDevice::NoError) return false;
+  const Sniffed sniffed = Sniff(head);
+  const QByteArrayView head_body = QByteArrayView(head).sliced(sniffed.mark_size);
+  if (sniffed.unit_size != 1 || encoding_names::CodePageOf(sniffed.encoding) != codepage::kUtf8) {
+    const QByteArray rest = file->readAll();
+    if (file->error() != QFileDevice::NoError) return false;
+    *decoded = Convert(sniffed, rest.isEmpty() ? head_body : QByteArray(head_body.toByteArray() + rest));
+    return true;
   }
-  decoded.notes = (encoding.isEmpty() ? QStringLiteral("ANSI") : encoding) + u' ' + notes;
-  return decoded;
+  utf8::StreamDecoder decoder(head_body.size() + qMax<qint64>(file->size() - file->pos(), 0));
+  decoder.Feed(head_body);
+  qint64 body_size = head_body.size();
+  QByteArray block(kBlockSize, Qt::Uninitialized);
+  for (;;) {
+    const qint64 count = file->read(block.data(), block.size());
+    if (count < 0) return false;
+    if (count == 0) break;
+    decoder.Feed(QByteArrayView(block.constData(), count));
+    body_size += count;
+  }
+  const QString text = decoder.Finish();
+  *decoded = WithNotes(sniffed.encoding, text, body_size == 0 ? QStringLiteral("0 length ") : WideCharsNote(text));
+  return true;
 }
 
 Encoded Encode(QStringView text) {

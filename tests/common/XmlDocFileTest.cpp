@@ -181,6 +181,20 @@ TEST(XmlDocUtf8, FastPathsAgreeWithTheRules) {
   EXPECT_EQ(utf8::Encode(u"\xD800x"), QByteArray("\xED\xA0\x80x")) << "a lone surrogate is written as it is";
 }
 
+TEST(XmlDocUtf8, PiecesDecodeAsTheWhole) {
+  const QByteArray whole = QByteArray(20, 'a') + "中\xF0\x9F\x98\x80\xE4\xB8z\xC3" + QByteArray(17, 'b') + "\xE4";
+  const QString expected = utf8::Decode(whole);
+  for (int piece = 1; piece <= 5; ++piece) {
+    for (int first = 0; first <= whole.size(); ++first) {
+      utf8::StreamDecoder decoder(whole.size());
+      decoder.Feed(QByteArrayView(whole).first(first));
+      for (qsizetype at = first; at < whole.size(); at += piece)
+        decoder.Feed(QByteArrayView(whole).sliced(at, qMin<qsizetype>(piece, whole.size() - at)));
+      EXPECT_EQ(decoder.Finish(), expected) << piece << " " << first;
+    }
+  }
+}
+
 TEST(XmlDocUtf8, InvalidSequencesBecomeQuestionMarks) {
   struct Case {
     QByteArray bytes;

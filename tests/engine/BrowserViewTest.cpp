@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTest>
+#include <QStackedWidget>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <QWidget>
+
+#include "TempDir.h"
+#include "TestHttpServer.h"
+#include "app/AppConfig.h"
+#include "browsing/BrowserProfile.h"
+#include "browsing/BrowserView.h"
+#include "browsing/TabHost.h"
+#include "browsing/TabModel.h"
+#include "browsing/XTabBar.h"
+
+namespace {
+
+constexpr int kLoadMs = 20000;
+
+// A frame-sized window holding the tabs of one test, on a private profile.
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest() {
+    profile_ = CreateBrowserProfile(files_.Path(), QStringLiteral(VELLO_HTML_DIR), nullptr);
+    window_ = new QWidget;
+    tabs_ = new TabHost(config_, profile_, window_);
+    window_->resize(900, 600);
+    tabs_->HostView()->setGeometry(0, 30, 900, 570);
+    tabs_->Bar()->setGeometry(0, 0, 900, 30);
+    window_->show();
+  }
+  ~EngineTest() override {
+    // Pages go before their profile.
+    delete window_;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete profile_;
+  }
+
+  TabModel& Model() { return tabs_->Model(); }
+  QString Address(int position) { return tabs_->ViewAt(position)->State().PageAddress(); }
+  bool WaitForAddress(int position, const QString& prefix) {
+    return QTest::qWaitFor(
+        [&] { return tabs_->ViewAt(position) && Address(position).startsWith(prefix); }, kLoadMs);
+  }
+
+  TempDir files_;
+  AppConfig config_;
+  QWebEngineProfile* profile_ = nullptr;
+  QWidget* window_ = nullptr;
+  TabHost* tabs_ = nullptr;
+  TestHttpServer server_;
+};
+
+TEST_F(EngineTest, NavigationUpdatesTitleAndAddress) {
+  server_.Serve("/page", "<html><head><title>第一页</title></head><body><a id=a href='/next'>next</a></body></html>");
+  const int position = tabs_->OpenTab(0, server_.Url("/page"), true);
+  ASSERT_EQ(position, 0);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return Model().TitleAt(0) == "第一页" && Model().LoadingAt(0) == TabModel::Loading::kNone; }, kLoadMs));
+  EXPECT_EQ(Address(0), server_.Url("/page"));
+  EXPECT_EQ(Model().AddressAt(0), server_.Url("/page"));
+  EXPECT_EQ(Model().LoadingAt(0), TabModel::Loading::kNone);
+}
+
+TEST_F(EngineTest, FailedLoadsShowTheErrorPageWithTheFailedAddress) {
+  server_.Serve("/busy", "busy", 503);
+  QTcpServer closed;
+  closed.listen(QHostAddress::LocalHost, 0);
+  const QString refused = QStringLiteral("http://127.0.0.1:%1/nothing").arg(closed.serverPort());
+  closed.close();
+
+  for (const QString& failing : {server_.Url("/busy"), refused}) {
+    SCOPED_TRACE(failing.toStdString());
+    const int position = tabs_->OpenTab(Model().Count(), failing, true);
+    ASSERT_TRUE(WaitForAddress(position, "mnu:err"));
+    EXPECT_EQ(Address(position), "mnu:err?" + failing);
+    // The address bar keeps the address that failed.
+    EXPECT_EQ(tabs_->ViewAt(position)->State().AddressBarText(), failing);
+    // The error page is a real page of ours.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tabs_->ViewAt(position)->Title() == "网页无法访问"; }, kLoadMs));
+  }
+}
+
+TEST_F(EngineTest, NotFoundTitleBecomesTheNotFoundPage) {
+  server_.Serve("/gone", "<html><head><title>无法找到该页</title></head></html>");
+  tabs_->OpenTab(0, server_.Url("/gone"), true);
+  ASSERT_TRUE(WaitForAddress(0, "mnu:404err"));
+}
+
+// The engine skips loading "about:blank" into a new, blank page, so only the
+// start page itself shows; the order of the steps is checked without it.
+TEST_F(EngineTest, StartPageLoadsAndStaysOutOfTheOwnHistory) {
+  tabs_->OpenTab(0, "mnu:start", true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Address(0) == "mnu:start"; }, kLoadMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tabs_->ViewAt(0)->Title() == "新标签页"; }, kLoadMs));
+  EXPECT_TRUE(tabs_->ViewAt(0)->State().History().isEmpty());
+}
+
+TEST_F(EngineTest, ScriptWindowOpensATabRightOfTheActiveOne) {
+  server_.Serve("/opener", "<html><body><a id=go href='#' onclick=\"window.open('/popup')\">open</a></body></html>");
+  server_.Serve("/popup", "<html><head><title>popup</title></head></html>");
+  for (const int activate : {1, 0}) {
+    SCOPED_TRACE(activate);
+    config_.new_page_actived = activate;
+    Model().CloseAll();
+    tabs_->OpenTab(0, server_.Url("/opener"), true);
+    tabs_->OpenTab(1, server_.Url("/opener"), true);
+    tabs_->OpenTab(2, server_.Url("/opener"), true);
+    Model().Activate(1);
+    BrowserView* opener = tabs_->ViewAt(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opener->LoadingState() == TabModel::Loading::kNone &&
+                                             opener->State().CurrentAddress() == server_.Url("/opener"); },
+                                kLoadMs));
+    opener->SetZoom(130);
+    // A click is a user action, so the pop-up rules let it through.
+    QTest::qWait(200);
+    const QPoint link = opener->EngineView()->mapFromGlobal(opener->EngineView()->mapToGlobal(QPoint(20, 15)));
+    QWidget* input = opener->EngineView()->focusProxy();
+    ASSERT_NE(input, nullptr);
+    QTest::mouseClick(input, Qt::LeftButton, {}, link);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().Count() == 4; }, kLoadMs));
+    ASSERT_TRUE(WaitForAddress(2, server_.Url("/popup")));
+    EXPECT_EQ(Model().ActivePosition(), activate ? 2 : 1);
+    EXPECT_EQ(tabs_->ViewAt(2)->Zoom(), 130);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "browsing/InternalSchemeHandler.h"
+#include "platform/EngineEnvironment.h"
+
+// Page-engine tests: the engine's environment and the internal scheme must be
+// in place before the application object exists.
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-first-run --disable-background-networking");
+  platform::PrepareEngineEnvironment();
+  InternalSchemeHandler::RegisterScheme();
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
