@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+#include <QWebEngineProfile>
+
+#include "TempDir.h"
+#include "TestHttpServer.h"
+#include "app/AppConfig.h"
+#include "app/MainFrame.h"
+#include "browsing/BrowserProfile.h"
+#include "browsing/BrowserView.h"
+#include "browsing/TabHost.h"
+
+namespace {
+
+// Renders the frame with a few tabs so that a person can look at it; the
+// picture goes to VELLO_PICTURE_DIR when set, else into the test's folder.
+TEST(FramePictureTest, FrameWithThreeTabs) {
+  TempDir files;
+  TestHttpServer server;
+  server.Serve("/news", "<html><head><title>新闻中心 - 今日要闻</title></head><body><h1>今日要闻</h1></body></html>");
+  server.Serve("/slow", "<html><head><title>正在加载的页面</title></head><body>slow</body></html>");
+  AppConfig config;
+  QWebEngineProfile* profile = CreateBrowserProfile(files.Path(), QStringLiteral(VELLO_HTML_DIR), nullptr);
+  {
+    MainFrame frame(config, profile);
+    frame.resize(1100, 700);
+    frame.show();
+    TabHost& tabs = frame.Tabs();
+    tabs.OpenTab(0, server.Url("/news"), true);
+    tabs.OpenTab(1, server.Url("/slow"), true);
+    tabs.OpenTab(2, "mnu:start", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tabs.ViewAt(2)->Title() == "新标签页"; }, 20000));
+    QTest::qWait(500);
+    const QString folder = qEnvironmentVariable("VELLO_PICTURE_DIR", files.Path());
+    QDir().mkpath(folder);
+    EXPECT_TRUE(frame.grab().save(folder + "/frame.png"));
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  delete profile;
+}
+
+}  // namespace
