@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -12,6 +13,9 @@
 
 #include "app/AppConfig.h"
 #include "app/CloseFrameDialog.h"
+#include "app/RegistryKeys.h"
+#include "browsing/HungTabWatchdog.h"
+#include "platform/Registry.h"
 #include "browsing/BrowserView.h"
 #include "browsing/InternalPages.h"
 #include "browsing/TabHost.h"
@@ -48,6 +52,7 @@ MainFrame::MainFrame(AppConfig& config, QWebEngineProfile* profile, QWidget* par
   statusBar()->addWidget(status_, 1);
   statusBar()->addPermanentWidget(progress_);
 
+  StartHungTabWatchdogWhenAsked();
   connect(tabs_, &TabHost::ActiveViewChanged, this, &MainFrame::OnActiveViewChanged);
   connect(tabs_, &TabHost::ActiveAddressChanged, address_, &QLineEdit::setText);
   connect(tabs_, &TabHost::ActiveTitleChanged, this, &MainFrame::UpdateCaption);
@@ -92,6 +97,18 @@ QWidget* MainFrame::BuildNavigationRow() {
   layout->addWidget(reload_);
   layout->addWidget(address_, 1);
   return row;
+}
+
+void MainFrame::StartHungTabWatchdogWhenAsked() {
+  // Any value named "DefLock", of any type, turns the watchdog on.
+  const QStringList values =
+      platform::Registry::Current().ValueNames(platform::RegistryHive::kCurrentUser, registry_keys::kVellobr);
+  if (!values.contains(QStringLiteral("DefLock"), Qt::CaseInsensitive)) return;
+  auto* watchdog = new HungTabWatchdog(*tabs_, this);
+  connect(watchdog, &HungTabWatchdog::TabClosed, this, [this] {
+    QMessageBox::critical(this, QStringLiteral("Vello"), QStringLiteral("抱歉，一个页面因为长时间无响应已被关闭。"));
+  });
+  watchdog->Start();
 }
 
 void MainFrame::OpenAddress(const QString& address) { tabs_->OpenTabRightOfActive(address); }

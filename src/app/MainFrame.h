@@ -29,6 +29,7 @@ class MainFrame : public QMainWindow {
 
  private:
   QWidget* BuildNavigationRow();
+  void StartHungTabWatchdogWhenAsked();
   void OnActiveViewChanged(BrowserView* view);
   void UpdateNavigationButtons();
   void UpdateCaption(const QString& title);

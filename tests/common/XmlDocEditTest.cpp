@@ -167,6 +167,31 @@ TEST(XmlDocEdit, SetAttributeTwiceReplacesInPlace) {
   EXPECT_TRUE(MatchesReparse(doc));
 }
 
+TEST(XmlDocEdit, AttributeReadsFollowEdits) {
+  XmlDoc doc;
+  doc.SetText(u"<r a='1' b='2'><c x='9'/></r>"_qs);
+  doc.FindElement();
+  EXPECT_EQ(doc.Attribute(u"b"), u"2"_qs);
+  ASSERT_TRUE(doc.SetAttribute(u"a", u"a much longer value"));
+  EXPECT_EQ(doc.Attribute(u"b"), u"2"_qs);
+  EXPECT_EQ(doc.Attribute(u"a"), u"a much longer value"_qs);
+  ASSERT_TRUE(doc.FindChild());
+  ASSERT_TRUE(doc.EnterElement());
+  EXPECT_EQ(doc.Attribute(u"x"), u"9"_qs);
+  ASSERT_TRUE(doc.RemoveElement());
+  ASSERT_TRUE(doc.AddElement(u"d"));
+  ASSERT_TRUE(doc.SetAttribute(u"y", 5));
+  EXPECT_EQ(doc.Attribute(u"x"), QString()) << "the removed element's index entry now names another";
+  EXPECT_EQ(doc.Attribute(u"y"), u"5"_qs);
+
+  QString many = u"<r"_qs;
+  for (int i = 0; i < 20; ++i) many += QStringLiteral(" a%1='%1'").arg(i);
+  doc.SetText(many + u"/>"_qs);
+  doc.FindElement();
+  EXPECT_EQ(doc.Attribute(u"a3"), u"3"_qs);
+  EXPECT_EQ(doc.Attribute(u"a19"), u"19"_qs);
+}
+
 TEST(XmlDocEdit, SetElementText) {
   struct Case {
     const char16_t* before;

@@ -2,6 +2,7 @@
 
 #include <QTcpServer>
 #include <QTest>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -12,6 +13,7 @@
 #include "app/AppConfig.h"
 #include "browsing/BrowserProfile.h"
 #include "browsing/BrowserView.h"
+#include "browsing/HungTabWatchdog.h"
 #include "browsing/TabHost.h"
 #include "browsing/TabModel.h"
 #include "browsing/XTabBar.h"
@@ -126,6 +128,27 @@ TEST_F(EngineTest, ScriptWindowOpensATabRightOfTheActiveOne) {
     EXPECT_EQ(Model().ActivePosition(), activate ? 2 : 1);
     EXPECT_EQ(tabs_->ViewAt(2)->Zoom(), 130);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EngineTest, WatchdogClosesATabWhosePageStopsAnswering) {
+  server_.Serve("/calm", "<title>calm</title>");
+  server_.Serve("/hang", "<title>hang</title><script>setTimeout(function () { for (;;) {} }, 300)</script>");
+  tabs_->OpenTab(0, server_.Url("/calm"), true);
+  tabs_->OpenTab(1, server_.Url("/hang"), true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Model().TitleAt(1) == "hang"; }, kLoadMs));
+  HungTabWatchdog watchdog(*tabs_);
+  QSignalSpy closed(&watchdog, &HungTabWatchdog::TabClosed);
+  watchdog.Start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, kLoadMs));
+  ASSERT_EQ(Model().Count(), 1);
+  EXPECT_EQ(Model().AddressAt(0), server_.Url("/calm"));
+  // A page that answers is left alone.
+  QTest::qWait(HungTabWatchdog::kFirstCheckMs + HungTabWatchdog::kAnswerTimeoutMs);
+  EXPECT_EQ(Model().Count(), 1);
 }
 
 }  // namespace
