@@ -9,7 +9,7 @@
 #include "common/CodePage.h"
 #include "common/EncodingNames.h"
 #include "common/Utf8.h"
-#include "common/XmlDoc.h"
+#include "common/XmlText.h"
 
 namespace xml_file_codec {
 
@@ -109,7 +109,7 @@ Sniffed Sniff(QByteArrayView head) {
       return {QLatin1String(mark.encoding), mark.bytes.size(), mark.unit_size, mark.big_endian};
   }
   Sniffed sniffed;
-  sniffed.encoding = XmlDoc::DeclaredEncoding(utf8::Decode(head));
+  sniffed.encoding = xml_text::DeclaredEncoding(utf8::Decode(head));
   if (sniffed.encoding.isEmpty() && head.startsWith('<')) sniffed.encoding = QStringLiteral("UTF-8");
   return sniffed;
 }
@@ -174,7 +174,7 @@ bool Read(QFile* file, Decoded* decoded) {
 }
 
 Encoded Encode(QStringView text) {
-  QString encoding = XmlDoc::DeclaredEncoding(text);
+  QString encoding = xml_text::DeclaredEncoding(text);
   if (encoding.isEmpty() && text.startsWith(u'<')) encoding = QStringLiteral("UTF-8");
   const int code_page = encoding_names::CodePageOf(encoding);
 

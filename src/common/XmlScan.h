@@ -91,8 +91,12 @@ inline int TagEnd(const char16_t* p, int i, int n) {
 // skips quoted literals and an internal subset in brackets.
 int DoctypeEnd(const char16_t* p, int i, int n);
 
-// True when the text at p[i] starts with `word`, comparing ASCII letters
-// without case. `word` is lower case.
+// True when the text at p[i] starts with `word`.
+inline bool StartsWith(const char16_t* p, int i, int n, QStringView word) {
+  return n - i >= word.size() && QStringView(p + i, word.size()) == word;
+}
+
+// The same comparing ASCII letters without case; `word` is lower case.
 bool StartsWithNoCase(const char16_t* p, int i, int n, QStringView word);
 
 // A name given by a caller matches a name in the document when the two agree

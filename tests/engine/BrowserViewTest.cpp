@@ -13,6 +13,7 @@
 #include "app/AppConfig.h"
 #include "browsing/BrowserProfile.h"
 #include "browsing/BrowserView.h"
+#include "browsing/EnginePage.h"
 #include "browsing/HungTabWatchdog.h"
 #include "browsing/TabHost.h"
 #include "browsing/TabModel.h"
@@ -149,6 +150,38 @@ TEST_F(EngineTest, WatchdogClosesATabWhosePageStopsAnswering) {
   // A page that answers is left alone.
   QTest::qWait(HungTabWatchdog::kFirstCheckMs + HungTabWatchdog::kAnswerTimeoutMs);
   EXPECT_EQ(Model().Count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Web pages must not reach the program's own pages: not by fetching them,
+// not by framing them, not by linking to them.
+TEST_F(EngineTest, WebPagesCannotReachInternalPages) {
+  server_.Serve("/probe", R"(<html><head><title>probe</title></head><body>
+<iframe id=f src="mnu:start"></iframe><a id=l href="mnu:start">start</a>
+<script>
+fetch('mnu:start').then(function () { document.title = 'fetched'; },
+                        function () { document.title = 'refused'; });
+</script></body></html>)");
+  tabs_->OpenTab(0, server_.Url("/probe"), true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Model().TitleAt(0) == "refused" || Model().TitleAt(0) == "fetched"; },
+                              kLoadMs));
+  EXPECT_EQ(Model().TitleAt(0), "refused");
+  BrowserView* view = tabs_->ViewAt(0);
+  QVariant framed;
+  bool answered = false;
+  view->Page()->runJavaScript(
+      "(function(){ try { var d = document.getElementById('f').contentDocument;"
+      " return d && d.title ? d.title : 'closed'; }"
+      " catch (e) { return 'closed'; } })()",
+      [&](const QVariant& result) { framed = result; answered = true; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, kLoadMs));
+  EXPECT_EQ(framed.toString(), "closed");
+  view->Page()->runJavaScript("document.getElementById('l').click()");
+  QTest::qWait(1500);
+  EXPECT_EQ(Address(0), server_.Url("/probe"));
 }
 
 }  // namespace
