@@ -119,6 +119,8 @@ void BrowserView::ApplyScriptSwitch(const QUrl& url) {
 void BrowserView::SetEncoding(int choice) {
   static const char* const kEncodings[] = {"GBK", "Big5", "UTF-8"};
   if (choice < 1 || choice > 3) return;
+  // The engine decides a page's encoding itself; the choice is what it
+  // falls back to for pages that name none.
   page_->settings()->setDefaultTextEncoding(QString::fromLatin1(kEncodings[choice - 1]));
   Reload(false);
 }

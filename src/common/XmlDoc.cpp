@@ -580,7 +580,7 @@ bool XmlDoc::MoveElementToEnd(const Position& source, const Position& parent) {
 bool XmlDoc::MoveTo(int element, int parent, int before) {
   // Room for the line breaks and a parent's new end tag, checked before
   // anything is cut.
-  const qsizetype slack = kLineBreak.size() * 2 + NameOf(parent).size() + 3;
+  const qsizetype slack = kLineBreak.size() * 2 + (parent ? NameOf(parent).size() + 3 : 0);
   if (text_.size() + slack > kMaxTextLength) return false;
   const int old_start = index_[element].start;
   const QString element_text = text_.mid(old_start, index_[element].length);
@@ -603,7 +603,7 @@ bool XmlDoc::MoveTo(int element, int parent, int before) {
   const InsertPoint point = before ? BeforePoint(before) : AppendPoint(parent);
   const int previous = before ? PreviousSibling(before) : LastChild(parent);
   int new_start = 0;
-  InsertElementText(parent, point, element_text, &new_start);
+  InsertElementText(parent, point, element_text, &new_start);  // cannot fail: the room was checked
   for (const Saved& saved : subtree) {
     index_[saved.index].start = new_start + saved.offset;
     index_[saved.index].length = saved.length;
