@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev libsqlite3-dev
   fonts-noto-cjk
 )
 [ "${VELLO_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev)

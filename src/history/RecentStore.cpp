@@ -1,0 +1,115 @@
+#include "history/RecentStore.h"
+
+#include <QDir>
+#include <QSet>
+
+#include <algorithm>
+
+#include "history/RecentLine.h"
+
+namespace {
+
+const QString kFileName = QStringLiteral("Recent.ini");
+const QString kVisited = QStringLiteral("URL");
+const QString kKeywords = QStringLiteral("KEYWORD");
+const QString kClosed = QStringLiteral("Histroy");
+const QString kOpenAtExit = QStringLiteral("CloseURL");
+const QString kLastVisited = QStringLiteral("HistoryLast8");
+const QString kInstall = QStringLiteral("Installname");
+const QString kInstallName = QStringLiteral("name");
+
+// The text before the first "=", or the whole line.
+QString KeyOf(QStringView line) { return line.left(line.indexOf(u'=')).toString(); }
+
+}  // namespace
+
+RecentStore::RecentStore(const QString& files_folder)
+    : ini_(QDir(files_folder).filePath(kFileName)) {}
+
+bool RecentStore::AddVisitedPage(const RecentPage& page) {
+  if (page.address.isEmpty() || page.title.isEmpty() || page.address == u"about:blank")
+    return false;
+  const QStringList lines = ini_.ReadSection(kVisited);
+  if (lines.size() >= kMaxVisitedPages) ini_.DeleteKey(kVisited, KeyOf(lines.first()));
+  const QString key = recentline::StoredAddress(page.address);
+  ini_.DeleteKey(kVisited, key);
+  return ini_.WriteString(kVisited, key, page.title);
+}
+
+QList<RecentPage> RecentStore::VisitedPages() const {
+  QList<RecentPage> pages = ReadPages(kVisited, kMaxVisitedPages);
+  if (pages.isEmpty()) return {kNavigationSite};
+  std::reverse(pages.begin(), pages.end());
+  return pages;
+}
+
+bool RecentStore::ClearVisitedPages() { return ini_.DeleteSection(kVisited); }
+
+QStringList RecentStore::Keywords() const {
+  QStringList keywords;
+  for (const QString& line : ini_.ReadSection(kKeywords)) {
+    if (keywords.size() == kMaxKeywords) break;
+    const QString keyword = KeyOf(line);
+    if (!keyword.isEmpty()) keywords.append(keyword);
+  }
+  return keywords;
+}
+
+bool RecentStore::WriteKeywords(const QStringList& keywords) {
+  QStringList lines;
+  QSet<QString> seen;
+  for (const QString& keyword : keywords) {
+    if (seen.contains(keyword.toCaseFolded())) continue;
+    seen.insert(keyword.toCaseFolded());
+    lines.append(keyword + u'=');
+  }
+  return ini_.WriteSection(kKeywords, lines);
+}
+
+bool RecentStore::ClearKeywords() { return ini_.DeleteSection(kKeywords); }
+
+ClosedPages RecentStore::ReadClosedPages() const {
+  return ClosedPages::FromSectionLines(ini_.ReadSection(kClosed));
+}
+
+bool RecentStore::WriteClosedPages(const ClosedPages& pages) {
+  return ini_.WriteSection(kClosed, pages.SectionLines());
+}
+
+bool RecentStore::WriteOpenPagesAtExit(const QStringList& addresses) {
+  QStringList lines;
+  for (const QString& address : addresses) lines.append(recentline::StoredAddress(address));
+  return ini_.WriteSection(kOpenAtExit, lines);
+}
+
+QStringList RecentStore::TakeOpenPagesAtExit() {
+  QStringList addresses;
+  for (const RecentPage& page : ReadPages(kOpenAtExit, IniFile::kSectionBufferChars))
+    addresses.append(page.address);
+  ini_.DeleteSection(kOpenAtExit);
+  return addresses;
+}
+
+QStringList RecentStore::ReadLastVisited() const { return ini_.ReadSection(kLastVisited); }
+
+bool RecentStore::WriteLastVisited(const QStringList& lines) {
+  return ini_.WriteSection(kLastVisited, lines);
+}
+
+QString RecentStore::ReadInstallName() const { return ini_.ReadString(kInstall, kInstallName); }
+
+bool RecentStore::WriteInstallName(const QString& name) {
+  return ini_.WriteString(kInstall, kInstallName, name);
+}
+
+bool RecentStore::DeleteInstallName() { return ini_.DeleteSection(kInstall); }
+
+// The first `limit` lines; lines without an address are skipped.
+QList<RecentPage> RecentStore::ReadPages(const QString& section, qsizetype limit) const {
+  QList<RecentPage> pages;
+  for (const QString& line : ini_.ReadSection(section).mid(0, limit)) {
+    RecentPage page = recentline::FromLine(line);
+    if (!page.address.isEmpty()) pages.append(std::move(page));
+  }
+  return pages;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "common/IniFile.h"
+#include "history/ClosedPages.h"
+#include "history/RecentPage.h"
+
+// Recent.ini in the files folder: the short lists kept from one run to the
+// next. Every call reads or rewrites the file; nothing is cached.
+class RecentStore {
+ public:
+  static constexpr qsizetype kMaxVisitedPages = 30;
+  static constexpr qsizetype kMaxKeywords = 20;
+  // Offered when no page was visited yet.
+  inline static const RecentPage kNavigationSite{QStringLiteral("http://nav.vellobr.com/"),
+                                                 QStringLiteral("Vello网址导航")};
+
+  explicit RecentStore(const QString& files_folder);
+
+  const QString& Path() const { return ini_.Path(); }
+
+  // "URL": visited pages, oldest first in the file. Nothing for an empty
+  // address or title or for "about:blank"; callers skip it in private
+  // browsing. A full list loses its oldest line; an address already listed
+  // moves to the end.
+  bool AddVisitedPage(const RecentPage& page);
+  // Newest first, at most kMaxVisitedPages; kNavigationSite alone when empty.
+  QList<RecentPage> VisitedPages() const;
+  bool ClearVisitedPages();
+
+  // "KEYWORD": keywords as keys with empty values, in the order given.
+  QStringList Keywords() const;
+  // A keyword given twice (in any case) is kept once, at its first place.
+  bool WriteKeywords(const QStringList& keywords);
+  bool ClearKeywords();
+
+  // "Histroy": the closed pages, read at start and written at exit.
+  ClosedPages ReadClosedPages() const;
+  bool WriteClosedPages(const ClosedPages& pages);
+
+  // "CloseURL": the pages open at the last exit; an empty list removes them.
+  bool WriteOpenPagesAtExit(const QStringList& addresses);
+  // Reads and removes them at once.
+  QStringList TakeOpenPagesAtExit();
+
+  // "HistoryLast8": the start page's lines, stored as given.
+  QStringList ReadLastVisited() const;
+  bool WriteLastVisited(const QStringList& lines);
+
+  // "Installname", key "name": left by the installer, taken over once.
+  QString ReadInstallName() const;
+  bool WriteInstallName(const QString& name);
+  bool DeleteInstallName();
+
+ private:
+  QList<RecentPage> ReadPages(const QString& section, qsizetype limit) const;
+
+  IniFile ini_;
+};
