@@ -48,7 +48,8 @@ QByteArray HistoryFile() {
   QByteArray out = kDeclaration;
   out += "<dir>\r\n";
   for (int day = 1; out.size() < kTargetBytes; ++day) {
-    const QByteArray date = "Date2026-" + QByteArray::number(day / 28 % 12 + 1) + "-" + QByteArray::number(day % 28 + 1);
+    const QByteArray date =
+        "Date2026-" + QByteArray::number(day / 28 % 12 + 1) + "-" + QByteArray::number(day % 28 + 1);
     out += "<" + date + ">\r\n";
     for (int site = 0; site < 50; ++site) {
       const QByteArray host = "WWW.SITE" + QByteArray::number(site) + ".COM";

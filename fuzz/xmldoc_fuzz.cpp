@@ -20,9 +20,9 @@ constexpr QStringView kNames[] = {u"", u"a", u"item", u"dir", u"title", u"x:y", 
 constexpr QStringView kValues[] = {u"", u"v", u"<&>\"'", u"中文 &amp; x", u"]]>", u"\r\n", u"\U0001F600"};
 constexpr QStringView kAttributes[] = {u"a", u"id", u"URL", u"name"};
 
-QString TextFrom(const uint8_t* data, size_t size, bool as_file) {
-  if (as_file) return xml_file_codec::Decode(QByteArrayView(data, static_cast<qsizetype>(size))).text;
-  return QString(reinterpret_cast<const QChar*>(data), static_cast<qsizetype>(size / 2));
+QString TextFrom(QByteArrayView bytes, bool as_file) {
+  if (as_file) return xml_file_codec::Decode(bytes).text;
+  return QString(reinterpret_cast<const QChar*>(bytes.data()), bytes.size() / 2);
 }
 
 // Every element in document order with its name, attributes and texts,
@@ -35,7 +35,7 @@ QString Walk(XmlDoc& doc) {
       outline += u'<' + doc.TagName();
       for (QStringView attribute : kAttributes) outline += u'|' + doc.Attribute(attribute);
       outline += u'=' + doc.ElementText();
-      if (doc.FindChild()) outline += u'+' + doc.ChildText();
+      // Entered with no child position, so the walk goes on at the first child.
       Require(doc.EnterElement());
       continue;
     }
@@ -93,7 +93,8 @@ void Edit(XmlDoc& doc, Script& script) {
 // Decoding a file block by block gives the text decoding it whole gives.
 void CheckPiecewiseDecoding(QByteArrayView bytes, int piece) {
   utf8::StreamDecoder decoder(bytes.size());
-  for (qsizetype at = 0; at < bytes.size(); at += piece) decoder.Feed(bytes.sliced(at, qMin<qsizetype>(piece, bytes.size() - at)));
+  for (qsizetype at = 0; at < bytes.size(); at += piece)
+    decoder.Feed(bytes.sliced(at, qMin<qsizetype>(piece, bytes.size() - at)));
   Require(decoder.Finish() == utf8::Decode(bytes));
 }
 
@@ -113,8 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool as_file = data[0] & 1;
   const size_t script_size = qMin<size_t>(data[1], size - 2);
   Script script(data + 2, script_size);
-  const QString text = TextFrom(data + 2 + script_size, size - 2 - script_size, as_file);
-  if (as_file) CheckPiecewiseDecoding(QByteArrayView(data + 2 + script_size, size - 2 - script_size), 1 + (data[0] >> 3));
+  const QByteArrayView document(data + 2 + script_size, static_cast<qsizetype>(size - 2 - script_size));
+  const QString text = TextFrom(document, as_file);
+  if (as_file) CheckPiecewiseDecoding(document, 1 + (data[0] >> 3));
 
   XmlDoc doc;
   const bool well_formed = doc.SetText(text);

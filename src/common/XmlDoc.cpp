@@ -361,15 +361,22 @@ bool XmlDoc::SetTextOf(int element, QStringView value) {
   }
   // An empty-element tag is opened; an element that was never ended gets
   // its end tag, so the text stays inside it.
+  int content_start = 0;
+  return OpenWith(element, escaped, &content_start);
+}
+
+// Gives an element without an end tag (an empty-element tag, or one never
+// ended) the content and an end tag; reports where the content starts.
+bool XmlDoc::OpenWith(int element, QStringView content, int* content_start) {
   const QString end_tag = Concat({u"</", NameOf(element), u">"});
   const bool empty_tag = IsEmptyElementTag(element);
   const int old_start_tag = index_.StartTagLength(element);
   const int start_tag = old_start_tag - (empty_tag ? 1 : 0);
   const int offset = index_[element].start + (empty_tag ? old_start_tag - 2 : old_start_tag);
-  if (!Splice(offset, empty_tag ? 2 : 0, Concat({empty_tag ? u">" : u"", escaped, end_tag})))
-    return false;
+  if (!Splice(offset, empty_tag ? 2 : 0, Concat({empty_tag ? u">" : u"", content, end_tag}))) return false;
   ElementRecord& record = index_[element];
-  record.length = start_tag + static_cast<int>(escaped.size() + end_tag.size());
+  *content_start = record.start + start_tag;
+  record.length = start_tag + static_cast<int>(content.size() + end_tag.size());
   record.flags &= ~ElementIndex::kNotEnded;
   index_.SetStartTagLength(element, start_tag);
   index_.SetEndTagLength(element, static_cast<int>(end_tag.size()));
@@ -526,19 +533,9 @@ bool XmlDoc::InsertElementText(int parent, const InsertPoint& point, QStringView
     *element_start = point.offset + (point.line_before ? static_cast<int>(kLineBreak.size()) : 0);
     return true;
   }
-  const QString end_tag = Concat({u"</", NameOf(parent), u">"});
-  const bool empty_tag = IsEmptyElementTag(parent);
-  const int old_start_tag = index_.StartTagLength(parent);
-  const int start_tag = old_start_tag - (empty_tag ? 1 : 0);
-  const int offset = index_[parent].start + (empty_tag ? old_start_tag - 2 : old_start_tag);
-  const QString opened = Concat({empty_tag ? u">" : u"", kLineBreak});
-  if (!Splice(offset, empty_tag ? 2 : 0, Concat({opened, element_text, kLineBreak, end_tag}))) return false;
-  *element_start = offset + static_cast<int>(opened.size());
-  ElementRecord& record = index_[parent];
-  record.length = start_tag + static_cast<int>(kLineBreak.size() * 2 + element_text.size() + end_tag.size());
-  record.flags &= ~ElementIndex::kNotEnded;
-  index_.SetStartTagLength(parent, start_tag);
-  index_.SetEndTagLength(parent, static_cast<int>(end_tag.size()));
+  int content_start = 0;
+  if (!OpenWith(parent, Concat({kLineBreak, element_text, kLineBreak}), &content_start)) return false;
+  *element_start = content_start + static_cast<int>(kLineBreak.size());
   return true;
 }
 

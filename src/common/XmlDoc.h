@@ -101,7 +101,6 @@ class XmlDoc {
   int ContentStart(int element) const;
   int ContentEnd(int element) const;
   bool IsEmptyElementTag(int element) const;
-  int FirstChild(int element) const { return index_[element].first_child; }
   int LastChild(int element) const;
   int PreviousSibling(int element) const;
   bool IsInside(int element, int ancestor) const;
@@ -110,6 +109,7 @@ class XmlDoc {
   // Readers and writers shared by the main and child variants.
   QString TextOf(int element) const;
   bool SetTextOf(int element, QStringView value);
+  bool OpenWith(int element, QStringView content, int* content_start);
   bool SetAttributeOf(int element, QStringView name, QStringView value);
   int AddElementAfter(int parent, int reference, QStringView name, QStringView value);
 

@@ -24,6 +24,7 @@ class Parser {
       : p_(reinterpret_cast<const char16_t*>(text.utf16())), n_(static_cast<int>(text.size())), index_(*index) {}
 
   XmlParseMessages Run();
+  void Finish();
 
  private:
   // Each handler starts at the "<" at i_ and returns false when its token
@@ -40,6 +41,7 @@ class Parser {
   void Push(const OpenElement& open);
   void Pop();
 
+  static QStringView ToView(std::u16string_view name) { return QStringView(name.data(), name.size()); }
   QStringView NameAt(int start) const {
     return QStringView(p_ + start + 1, ScanName(p_, start + 1, n_) - start - 1);
   }
@@ -92,9 +94,16 @@ XmlParseMessages Parser::Run() {
     }
     if (!go_on) break;
   }
+  Finish();
+  return messages_;
+}
+
+// Elements still open at the end are not ended; then the document-level
+// checks.
+void Parser::Finish() {
   if (open_.size() > 1) {
-    const int innermost_start = index_[open_.back().index].start;
     if (Fail()) {
+      const int innermost_start = index_[open_.back().index].start;
       messages_.element =
           QStringLiteral("Element '%1' at offset %2 not ended").arg(NameAt(innermost_start)).arg(innermost_start);
     }
@@ -108,7 +117,6 @@ XmlParseMessages Parser::Run() {
   } else if (index_[document.first_child].next_sibling != 0) {
     messages_.document = QStringLiteral("Root element has sibling");
   }
-  return messages_;
 }
 
 bool Parser::StartTag() {
@@ -168,10 +176,10 @@ bool Parser::EndTag() {
   if (depth < 0) depth = FindOpen(name);
   if (depth > 0) {
     if (depth + 1 < static_cast<int>(open_.size())) {
-      const int innermost_start = index_[innermost.index].start;
       if (Fail()) {
+        const int innermost_start = index_[innermost.index].start;
         messages_.element = QStringLiteral("End tag '%1' at offset %2 does not match start tag '%3' at offset %4")
-                                .arg(QStringView(name.data(), name.size()))
+                                .arg(ToView(name))
                                 .arg(start)
                                 .arg(NameAt(innermost_start))
                                 .arg(innermost_start);
@@ -182,9 +190,7 @@ bool Parser::EndTag() {
   } else {
     // Kept as text of the element being filled.
     if (Fail()) {
-      messages_.element = QStringLiteral("No start tag for end tag '%1' at offset %2")
-                              .arg(QStringView(name.data(), name.size()))
-                              .arg(start);
+      messages_.element = QStringLiteral("No start tag for end tag '%1' at offset %2").arg(ToView(name)).arg(start);
     }
     index_[open_.back().index].flags |= ElementIndex::kIllData;
   }

@@ -61,8 +61,8 @@ inline int FindTagStop(const char16_t* p, int i, int n) {
   const __m128i apos = _mm_set1_epi16(u'\'');
   for (; i + 8 <= n; i += 8) {
     const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i hits =
-        _mm_or_si128(_mm_cmpeq_epi16(units, gt), _mm_or_si128(_mm_cmpeq_epi16(units, quot), _mm_cmpeq_epi16(units, apos)));
+    const __m128i quotes = _mm_or_si128(_mm_cmpeq_epi16(units, quot), _mm_cmpeq_epi16(units, apos));
+    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(units, gt), quotes);
     const int mask = _mm_movemask_epi8(hits);
     if (mask != 0) return i + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
   }

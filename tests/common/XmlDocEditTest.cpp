@@ -22,21 +22,28 @@ void EnterRootAndFind(XmlDoc& doc, QStringView name) {
   ASSERT_TRUE(doc.FindElement(name));
 }
 
-// Moves the cursor, in document order, to the first element whose "title"
-// attribute is `title`.
-bool Seek(XmlDoc& doc, QStringView title) {
+// Moves the cursor, in document order, to the first element for which
+// `wanted` holds.
+template <typename Wanted>
+bool Seek(XmlDoc& doc, const Wanted& wanted) {
   while (doc.FindElement()) {
-    if (doc.Attribute(u"title") == title) return true;
+    if (wanted()) return true;
     doc.EnterElement();
-    if (Seek(doc, title)) return true;
+    if (Seek(doc, wanted)) return true;
     doc.LeaveElement();
   }
   return false;
 }
 
+bool SeekTag(XmlDoc& doc, QStringView tag) {
+  doc.ResetPosition();
+  return Seek(doc, [&] { return doc.TagName() == tag; });
+}
+
+// The position of the first element whose "title" attribute is `title`.
 XmlDoc::Position PositionOf(XmlDoc& doc, QStringView title) {
   doc.ResetPosition();
-  EXPECT_TRUE(Seek(doc, title)) << title.toString().toStdString();
+  EXPECT_TRUE(Seek(doc, [&] { return doc.Attribute(u"title") == title; })) << title.toString().toStdString();
   return doc.SavePosition();
 }
 
@@ -100,7 +107,7 @@ TEST(XmlDocEdit, AddChildKeepsOneElementPerLine) {
        }) {
     XmlDoc doc;
     doc.SetText(QString::fromUtf16(c.before));
-    ASSERT_TRUE(doc.FindChild(u"r") ? doc.EnterElement() : doc.FindElement(u"r"));
+    ASSERT_TRUE(SeekTag(doc, u"r"));
     ASSERT_TRUE(doc.AddChild(u"a"));
     EXPECT_EQ(doc.Text(), QString::fromUtf16(c.after));
     EXPECT_EQ(doc.ChildText(), QString());

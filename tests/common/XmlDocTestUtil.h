@@ -7,7 +7,9 @@
 #include "common/XmlDoc.h"
 
 // Readable QString values in assertion messages; internal to each test file.
-[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace xml_test {
 
