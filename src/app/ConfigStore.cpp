@@ -152,6 +152,15 @@ void ReadDefaultLocalFavorites(const QString& setting_ini, AppConfig& config) {
   }
 }
 
+void WriteHomePagesTo(IniFile& ini, const AppConfig& config) {
+  ini.WriteSection(u"HomePage", config.home_pages);
+}
+
+void WriteWebFavFlagsTo(IniFile& ini, const AppConfig& config) {
+  ini.WriteInt(u"WebFav", u"RemberPWD", config.rember_pwd);
+  ini.WriteInt(u"WebFav", u"AutoLogin", config.auto_login);
+}
+
 }  // namespace
 
 void LoadConfig(AppConfig& config, const ConfigPaths& paths, const ConfigEnvironment& environment) {
@@ -198,6 +207,8 @@ void LoadConfig(AppConfig& config, const ConfigPaths& paths, const ConfigEnviron
 
 void SaveConfig(AppConfig& config) {
   IniFile ini(config.cfg_path);
+  // One replace of the file for all the options.
+  ini.BeginBatch();
   config.text_size = ValidTextSize(config.text_size);
   // An index past the proxy list falls back to the plain choice.
   if (config.proxy_index - 1 > config.proxy_list.size()) config.proxy_index = 1;
@@ -211,7 +222,7 @@ void SaveConfig(AppConfig& config) {
   WriteKeys(ini, config, kBlockAdKeys);
   ini.WriteSection(u"BlockWhiteList", config.block_white_list);
   ini.WriteSection(u"BlockFilterList", config.block_filter_list);
-  WriteHomePages(config);
+  WriteHomePagesTo(ini, config);
   WriteKeys(ini, config, kWebSetKeys);
   WriteKeys(ini, config, kPrivacyKeys);
   ini.WriteInt(u"Proxy", u"ProxyIndex", config.proxy_index);
@@ -228,12 +239,13 @@ void SaveConfig(AppConfig& config) {
   WriteKeys(ini, config, kDownloadKeys);
   ini.WriteString(u"DownLoad", u"DefPath", config.def_path);
 
-  WriteWebFavFlags(config);
+  WriteWebFavFlagsTo(ini, config);
   if (!config.browser_trace && !config.user_id.isEmpty()) {
     ini.WriteString(u"WebFav", u"UserId", scramble::Scramble(config.user_id));
     ini.WriteString(u"WebFav", u"UserPwd", scramble::Scramble(config.user_pwd));
   }
   ini.WriteInt(u"BrTab", u"TabLock", config.tab_lock);
+  ini.CommitBatch();
 }
 
 void WriteConfigInt(const AppConfig& config, const QString& section, const QString& key, int value) {
@@ -241,13 +253,13 @@ void WriteConfigInt(const AppConfig& config, const QString& section, const QStri
 }
 
 void WriteHomePages(const AppConfig& config) {
-  IniFile(config.cfg_path).WriteSection(u"HomePage", config.home_pages);
+  IniFile ini(config.cfg_path);
+  WriteHomePagesTo(ini, config);
 }
 
 void WriteWebFavFlags(const AppConfig& config) {
   IniFile ini(config.cfg_path);
-  ini.WriteInt(u"WebFav", u"RemberPWD", config.rember_pwd);
-  ini.WriteInt(u"WebFav", u"AutoLogin", config.auto_login);
+  WriteWebFavFlagsTo(ini, config);
 }
 
 void ReadWebFavFlags(AppConfig& config) {

@@ -85,7 +85,14 @@ QStringView LineEndOf(QStringView text) {
 // The file as it is at the start of one operation.
 class LoadedIni {
  public:
-  explicit LoadedIni(const QString& path) {
+  // `pending`: the text of an open batch, read instead of the file.
+  LoadedIni(const QString& path, const std::optional<QString>& pending) {
+    if (pending) {
+      text_ = *pending;
+      lines_ = SplitLines(text_);
+      usable_ = true;
+      return;
+    }
     const QFileInfo info(path);
     if (!info.exists()) {
       usable_ = true;
@@ -104,6 +111,7 @@ class LoadedIni {
 
   bool Usable() const { return usable_; }
   const QByteArray& Bytes() const { return bytes_; }
+  const QString& Text() const { return text_; }
   const Lines& LinesOf() const { return lines_; }
   QStringView LineEnd() const { return LineEndOf(text_); }
 
@@ -226,14 +234,20 @@ QMutex& EditMutex() {
 // Loads the file, asks `make_splices` for the changes and writes the result.
 // Edits within the process are serialised so that none is lost, as the
 // platform's functions serialise their callers.
+// Within a batch the result stays in `pending` instead.
 template <typename MakeSplices>
-bool EditFile(const QString& path, MakeSplices make_splices) {
+bool EditFile(const QString& path, std::optional<QString>& pending, MakeSplices make_splices) {
   QMutexLocker lock(&EditMutex());
-  const LoadedIni ini(path);
+  const LoadedIni ini(path, pending);
   if (!ini.Usable()) return false;
   const std::vector<Splice> splices = make_splices(ini.LinesOf());
   if (splices.empty()) return true;
-  const QByteArray bytes = JoinLines(ini.LinesOf(), splices, ini.LineEnd()).toUtf8();
+  QString text = JoinLines(ini.LinesOf(), splices, ini.LineEnd());
+  if (pending) {
+    pending = std::move(text);
+    return true;
+  }
+  const QByteArray bytes = text.toUtf8();
   if (bytes == ini.Bytes()) return true;
   return WriteFileAtomically(path, bytes);
 }
@@ -258,7 +272,7 @@ QStringList StorableLines(const QStringList& lines) {
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
 QString IniFile::ReadString(QStringView section, QStringView key, const QString& default_value) const {
-  const LoadedIni ini(path_);
+  const LoadedIni ini(path_, batch_text_);
   const Lines& lines = ini.LinesOf();
   const auto span = FindSection(lines, TrimIniBlanks(section));
   if (!span) return default_value;
@@ -276,7 +290,7 @@ int IniFile::ReadInt(QStringView section, QStringView key, int default_value) co
 }
 
 QStringList IniFile::ReadSection(QStringView section, qsizetype buffer_chars) const {
-  const LoadedIni ini(path_);
+  const LoadedIni ini(path_, batch_text_);
   const Lines& lines = ini.LinesOf();
   const auto span = FindSection(lines, TrimIniBlanks(section));
   QStringList result;
@@ -294,7 +308,7 @@ QStringList IniFile::ReadSection(QStringView section, qsizetype buffer_chars) co
 }
 
 QStringList IniFile::SectionNames() const {
-  const LoadedIni ini(path_);
+  const LoadedIni ini(path_, batch_text_);
   QStringList names;
   QSet<QString> seen;
   for (QStringView line : ini.LinesOf()) {
@@ -314,7 +328,7 @@ bool IniFile::WriteString(QStringView section, QStringView key, QStringView valu
   const QStringView key_name = TrimIniBlanks(key);
   if (!IsWritableSection(section_name) || !IsWritableKey(key_name)) return false;
   const QString stored_value = StorableText(value);
-  return EditFile(path_, [&](const Lines& lines) -> std::vector<Splice> {
+  return EditFile(path_, batch_text_, [&](const Lines& lines) -> std::vector<Splice> {
     const auto span = FindSection(lines, section_name);
     if (!span) {
       return {{lines.size(), lines.size(), {HeaderLine(section_name), EntryLine(key_name, stored_value)}}};
@@ -336,7 +350,7 @@ bool IniFile::WriteSection(QStringView section, const QStringList& lines) {
   const QStringView name = TrimIniBlanks(section);
   if (!IsWritableSection(name)) return false;
   const QStringList stored = StorableLines(lines);
-  return EditFile(path_, [&](const Lines& file_lines) -> std::vector<Splice> {
+  return EditFile(path_, batch_text_, [&](const Lines& file_lines) -> std::vector<Splice> {
     std::vector<Splice> splices = RemoveSections(file_lines, name);
     if (stored.isEmpty()) return splices;
     if (splices.empty()) {
@@ -351,7 +365,7 @@ bool IniFile::WriteSection(QStringView section, const QStringList& lines) {
 bool IniFile::DeleteKey(QStringView section, QStringView key) {
   const QStringView section_name = TrimIniBlanks(section);
   const QStringView key_name = TrimIniBlanks(key);
-  return EditFile(path_, [&](const Lines& lines) {
+  return EditFile(path_, batch_text_, [&](const Lines& lines) {
     std::vector<Splice> splices;
     const auto span = FindSection(lines, section_name);
     if (!span || key_name.isEmpty()) return splices;
@@ -364,5 +378,25 @@ bool IniFile::DeleteKey(QStringView section, QStringView key) {
 
 bool IniFile::DeleteSection(QStringView section) {
   const QStringView name = TrimIniBlanks(section);
-  return EditFile(path_, [&](const Lines& lines) { return RemoveSections(lines, name); });
+  return EditFile(path_, batch_text_, [&](const Lines& lines) { return RemoveSections(lines, name); });
+}
+
+bool IniFile::BeginBatch() {
+  if (batch_text_) return true;
+  QMutexLocker lock(&EditMutex());
+  const LoadedIni ini(path_, std::nullopt);
+  if (!ini.Usable()) return false;
+  batch_text_ = ini.Text();
+  batch_original_ = ini.Text();
+  return true;
+}
+
+bool IniFile::CommitBatch() {
+  if (!batch_text_) return false;
+  const QString text = std::move(*batch_text_);
+  batch_text_.reset();
+  // Untouched, the file keeps its bytes (and its encoding).
+  if (text == batch_original_) return true;
+  QMutexLocker lock(&EditMutex());
+  return WriteFileAtomically(path_, text.toUtf8());
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 
 // An INI file read and written with the semantics of the platform's
 // private-profile functions. The file is opened per call and never held.
@@ -69,6 +70,16 @@ class IniFile {
   // Removes every occurrence of the section with all its lines.
   bool DeleteSection(QStringView section);
 
+  // Many edits, one write: between BeginBatch and CommitBatch, edits and
+  // reads of this object work on the file's text in memory, and CommitBatch
+  // replaces the file once. An object dropped with an open batch writes
+  // nothing. BeginBatch fails, and edits go to the file one by one, when the
+  // file cannot be read.
+  bool BeginBatch();
+  bool CommitBatch();
+
  private:
   QString path_;
+  std::optional<QString> batch_text_;
+  QString batch_original_;
 };

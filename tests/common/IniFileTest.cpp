@@ -283,3 +283,37 @@ TEST_F(IniFileTest, ConcurrentWritersLoseNoKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IniFileBatchTest, ManyEditsOneReplace) {
+  TempDir dir;
+  const QString path = dir.Write("batch.ini", "; kept\r\n[A]\r\nx=1\r\n");
+  IniFile ini(path);
+  ASSERT_TRUE(ini.BeginBatch());
+  EXPECT_TRUE(ini.WriteInt(u"A", u"x", 2));
+  EXPECT_TRUE(ini.WriteSection(u"L", {"a=1", "b=2"}));
+  EXPECT_TRUE(ini.DeleteKey(u"A", u"missing"));
+  // Reads see the batch; the file does not yet.
+  EXPECT_EQ(ini.ReadInt(u"A", u"x", 0), 2);
+  EXPECT_EQ(IniFile(path).ReadInt(u"A", u"x", 0), 1);
+  ASSERT_TRUE(ini.CommitBatch());
+  EXPECT_EQ(dir.Read("batch.ini"), QByteArray("; kept\r\n[A]\r\nx=2\r\n[L]\r\na=1\r\nb=2\r\n"));
+  // After the commit, edits go straight to the file again.
+  EXPECT_TRUE(ini.WriteInt(u"A", u"x", 3));
+  EXPECT_EQ(IniFile(path).ReadInt(u"A", u"x", 0), 3);
+  EXPECT_FALSE(ini.CommitBatch());
+}
+
+TEST(IniFileBatchTest, UntouchedBatchKeepsTheFileBytes) {
+  TempDir dir;
+  const QByteArray gbk = "[A]\r\nname=\xd6\xd0\xce\xc4\r\n";  // not UTF-8
+  const QString path = dir.Write("gbk.ini", gbk);
+  IniFile ini(path);
+  ASSERT_TRUE(ini.BeginBatch());
+  EXPECT_EQ(ini.ReadString(u"A", u"name"), "中文");
+  ASSERT_TRUE(ini.CommitBatch());
+  EXPECT_EQ(dir.Read("gbk.ini"), gbk);
+}
+
+}  // namespace
