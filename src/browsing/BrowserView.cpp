@@ -166,6 +166,7 @@ void BrowserView::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
   SetLoading(TabModel::Loading::kNone);
   emit HistoryChanged();
   emit AddressBarTextChanged(state_.AddressBarText());
+  emit DocumentCompleted(address, page_->title());
 }
 
 void BrowserView::OnTitleChanged(const QString& title) {

@@ -62,6 +62,8 @@ class BrowserView : public QWidget {
   void StatusTextChanged(const QString& text);
   void ProgressChanged(int percent);
   void HistoryChanged();
+  // The document at `address` finished loading (also a server's own error page).
+  void DocumentCompleted(const QString& address, const QString& title);
   void ZoomChanged(int percent);
   // Handled at once by the frame: the request is valid only during the call.
   void NewWindowRequested(QWebEngineNewWindowRequest& request);

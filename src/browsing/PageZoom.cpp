@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "browsing/PageCommands.h"
+#include "app/Commands.h"
 
 namespace page_zoom {
 

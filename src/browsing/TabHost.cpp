@@ -9,7 +9,7 @@
 #include "app/ConfigStore.h"
 #include "browsing/EnginePage.h"
 #include "browsing/InternalPages.h"
-#include "browsing/TabCommands.h"
+#include "app/Commands.h"
 #include "browsing/TabDetach.h"
 #include "browsing/XTabBar.h"
 #include "platform/MemoryTrim.h"

@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <QMenu>
 
-#include "browsing/TabCommands.h"
+#include "app/Commands.h"
 #include "browsing/TabIcons.h"
 #include "browsing/TabModel.h"
 

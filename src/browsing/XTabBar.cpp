@@ -8,7 +8,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
-#include "browsing/TabCommands.h"
+#include "app/Commands.h"
 #include "browsing/TabMenuBuilder.h"
 #include "browsing/TabModel.h"
 

@@ -3,7 +3,7 @@
 #include "QtPrinters.h"
 #include "browsing/InternalPages.h"
 #include "browsing/NavigationState.h"
-#include "browsing/PageCommands.h"
+#include "app/Commands.h"
 #include "browsing/PageZoom.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 
 #include "QtPrinters.h"
-#include "browsing/TabCommands.h"
+#include "app/Commands.h"
 #include "browsing/TabModel.h"
 
 namespace {
