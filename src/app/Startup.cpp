@@ -143,7 +143,9 @@ int Startup::RunFrame(const CommandLine& line, int unclosed_pages) {
   }
 
   profile_ = CreateBrowserProfile(AppFolders::FilesFolder(), AppFolders::ProgramPath(QStringLiteral("html")), nullptr);
+  session_ = std::make_unique<BrowsingSession>(config_, AppFolders::FilesFolder());
   frame_ = std::make_unique<MainFrame>(config_, profile_);
+  ConnectSession();
   const QRect saved(config_.x, config_.y, config_.cx, config_.cy);
   if (saved == WorkArea()) {
     frame_->showMaximized();
@@ -160,8 +162,10 @@ int Startup::RunFrame(const CommandLine& line, int unclosed_pages) {
   const int result = QApplication::exec();
   cpu_sampler_.Stop();
   SaveFrameRectangle();
+  session_->Records().FrameClosing(frame_->Tabs().Addresses(), services_.usage_reports->StartPageAddress());
   // Pages go before their profile.
   frame_.reset();
+  session_.reset();
   delete profile_;
   profile_ = nullptr;
   return result;
@@ -197,6 +201,18 @@ void Startup::ListenForHandOvers() {
                      if (!address) return;
                      frame->BringForward();
                      if (!address->isEmpty()) frame->OpenAddress(*address);
+                   });
+}
+
+void Startup::ConnectSession() {
+  SessionRecords& records = session_->Records();
+  QObject::connect(&frame_->Tabs(), &TabHost::PageCompleted, &records,
+                   [&records](int tab_id, const QString& address, const QString& title) {
+                     records.PageCompleted(tab_id, {address, title});
+                   });
+  QObject::connect(&frame_->Tabs(), &TabHost::TabGone, &records,
+                   [&records](int tab_id, const QString& address, const QString& title) {
+                     records.TabGone(tab_id, {address, title});
                    });
 }
 

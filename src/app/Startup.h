@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/AppConfig.h"
+#include "app/BrowsingSession.h"
 #include "app/CommandLine.h"
 #include "app/CpuLoadSampler.h"
 #include "app/StartupServices.h"
@@ -32,10 +33,12 @@ class Startup {
   void OpenHomePages(bool show_recovery_page);
   void ListenForHandOvers();
   void SaveFrameRectangle();
+  void ConnectSession();
 
   StartupServices services_;
   AppConfig config_;
   CpuLoadSampler cpu_sampler_;
   QWebEngineProfile* profile_ = nullptr;
+  std::unique_ptr<BrowsingSession> session_;
   std::unique_ptr<MainFrame> frame_;
 };

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "history/RecentPage.h"
 
 // Seams between start-up and the services it only calls. The do-nothing
 // versions below stand in until each service exists.
@@ -45,6 +48,8 @@ class RecoveryService {
   // Takes the records of pages left open by processes that ended; returns
   // how many pages were found.
   virtual int ScanUnclosedPages() { return 0; }
+  // What the scan found, for the recovery page.
+  virtual QList<RecentPage> UnclosedPages() const { return {}; }
   // Pages left open at the last normal exit (only asked with "ShowNoClose").
   virtual QStringList PagesLeftOpenAtExit() { return {}; }
 };

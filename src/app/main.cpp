@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/SessionRecovery.h"
 #include "app/Startup.h"
 #include "browsing/InternalSchemeHandler.h"
 #include "platform/EngineEnvironment.h"
@@ -10,11 +11,11 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vello"));
 
-  // Stand-ins until these services exist.
+  // Stand-ins until the other services exist.
   DefaultBrowserService default_browser;
   UsageReportService usage_reports;
   NetworkFavoritesService network_favorites;
-  RecoveryService recovery;
+  SessionRecovery recovery;
   InitialFavoritesService initial_favorites;
   Startup startup({&default_browser, &usage_reports, &network_favorites, &recovery, &initial_favorites});
   return startup.Run();

@@ -76,6 +76,12 @@ void TabHost::NavigateActive(const QString& address) {
   else OpenTab(0, NavigationState::WithScheme(address), true);
 }
 
+QStringList TabHost::Addresses() const {
+  QStringList addresses;
+  for (int position = 0; position < model_.Count(); ++position) addresses.append(model_.AddressAt(position));
+  return addresses;
+}
+
 BrowserView* TabHost::CreateView(int tab_id) {
   if (tab_id == 0) return nullptr;
   auto* view = new BrowserView(profile_, SwitchesOf(config_), host_view_);
@@ -108,6 +114,9 @@ void TabHost::ConnectView(BrowserView* view, int tab_id) {
   connect(view, &BrowserView::HistoryChanged, this, [this, tab_id] {
     if (IsActive(tab_id)) emit ActiveHistoryChanged();
   });
+  connect(view, &BrowserView::DocumentCompleted, this, [this, tab_id](const QString& address, const QString& title) {
+    emit PageCompleted(tab_id, address, title);
+  });
   connect(view, &BrowserView::NewWindowRequested, this,
           [this, view](QWebEngineNewWindowRequest& request) { OnNewWindow(view, request); });
   connect(view, &BrowserView::CloseRequested, this,
@@ -118,6 +127,7 @@ bool TabHost::IsActive(int tab_id) const { return model_.ActivePosition() == mod
 
 void TabHost::OnTabClosed(int, int tab_id) {
   if (QPointer<BrowserView> view = views_.take(tab_id)) {
+    emit TabGone(tab_id, view->State().CurrentAddress(), view->Title());
     host_view_->removeWidget(view);
     view->deleteLater();
   }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include "browsing/BrowserView.h"
 #include "browsing/TabModel.h"
@@ -36,6 +37,8 @@ class TabHost : public QObject {
   BrowserView* ActiveView() const;
   // The address the frame navigates: the active tab, or a new one when there is none.
   void NavigateActive(const QString& address);
+  // The address every tab shows, in strip order.
+  QStringList Addresses() const;
 
  signals:
   void ActiveViewChanged(BrowserView* view);
@@ -45,6 +48,9 @@ class TabHost : public QObject {
   void ActiveStatusTextChanged(const QString& text);
   void ActiveProgressChanged(int percent);
   void ActiveHistoryChanged();
+  // A tab's document completed; a tab was closed while showing a page.
+  void PageCompleted(int tab_id, const QString& address, const QString& title);
+  void TabGone(int tab_id, const QString& address, const QString& title);
   // A strip command that is not the tabs' business (favorites …).
   void CommandRequested(int id, int position);
 

@@ -1,0 +1,66 @@
+#include "app/SessionRecords.h"
+
+#include "app/AppConfig.h"
+#include "browsing/InternalPages.h"
+#include "history/HistoryService.h"
+#include "history/OpenPagesTracker.h"
+#include "history/RecentStore.h"
+
+SessionRecords::SessionRecords(const AppConfig& config, RecentStore& recent, HistoryService& history,
+                               OpenPagesTracker& open_pages, QObject* parent)
+    : QObject(parent),
+      config_(config),
+      recent_(recent),
+      history_(history),
+      open_pages_(open_pages),
+      closed_(recent.ReadClosedPages()) {}
+
+bool SessionRecords::IsRecordable(const RecentPage& page) {
+  // The program's own pages and blank pages are not visits.
+  return !page.address.isEmpty() && !page.title.isEmpty() && page.address != internal_pages::kAboutBlank &&
+         !page.address.startsWith(internal_pages::kScheme + u':', Qt::CaseInsensitive);
+}
+
+void SessionRecords::PageCompleted(int tab_id, const RecentPage& page) {
+  open_pages_.PageCompleted(tab_id, page);
+  if (config_.browser_trace != 0 || !IsRecordable(page)) return;
+  history_.Record(page.title, page.address);
+  recent_.AddVisitedPage(page);
+}
+
+void SessionRecords::TabGone(int tab_id, const RecentPage& page) {
+  open_pages_.TabGone(tab_id);
+  if (closing_) return;
+  if (closed_.Add(page)) emit ClosedPagesChanged();
+}
+
+std::optional<RecentPage> SessionRecords::TakeClosed(qsizetype newest_first_index) {
+  std::optional<RecentPage> page = closed_.TakeAt(newest_first_index);
+  if (page) emit ClosedPagesChanged();
+  return page;
+}
+
+void SessionRecords::ClearClosed() {
+  closed_.Clear();
+  emit ClosedPagesChanged();
+}
+
+void SessionRecords::FrameClosing(const QStringList& open_addresses, const QString& start_page) {
+  closing_ = true;
+  recent_.WriteClosedPages(closed_);
+  if (config_.show_no_close != 0 && config_.browser_trace == 0)
+    recent_.WriteOpenPagesAtExit(PagesToKeepAtExit(open_addresses, config_.home_pages, start_page));
+  open_pages_.ForgetAll();
+}
+
+QStringList SessionRecords::PagesToKeepAtExit(const QStringList& open_addresses, const QStringList& home_pages,
+                                              const QString& start_page) {
+  const QString home = home_pages.isEmpty() ? start_page : home_pages.first();
+  QStringList kept;
+  for (const QString& address : open_addresses) {
+    if (!address.startsWith(u"http", Qt::CaseInsensitive)) continue;
+    if (!home.isEmpty() && address.contains(home)) continue;
+    kept.append(address);
+  }
+  return kept;
+}
