@@ -4,6 +4,8 @@
 
 #include "TempDir.h"
 #include "app/AppConfig.h"
+#include "app/Commands.h"
+#include "app/SessionCommands.h"
 #include "history/HistoryService.h"
 #include "history/HistoryStore.h"
 #include "history/OpenPagesTracker.h"
@@ -65,6 +67,23 @@ TEST_F(SessionRecordsTest, ClosedPagesReopenNewestFirstAndSurviveTheExit) {
   EXPECT_EQ(recent_.ReadClosedPages().NewestFirst(), QList<RecentPage>({kA}));
   EXPECT_EQ(recent_.TakeOpenPagesAtExit(), QStringList({kB.address}));
   EXPECT_TRUE(Recorded().isEmpty());
+}
+
+TEST_F(SessionRecordsTest, ReopenCommandTakesTheNewestClosedPage) {
+  QStringList opened;
+  SessionCommands commands(records_, [&opened](const QString& address) { opened.append(address); });
+  EXPECT_FALSE(commands.StateOf(kCmdReopenClosedPage).enabled);
+  EXPECT_TRUE(commands.HandleCommand(kCmdReopenClosedPage));
+  EXPECT_TRUE(opened.isEmpty());
+
+  records_.TabGone(1, kA);
+  records_.TabGone(2, kB);
+  EXPECT_TRUE(commands.StateOf(kCmdReopenClosedPage).enabled);
+  commands.HandleCommand(kCmdReopenClosedPage);
+  commands.Reopen(5);
+  commands.Reopen(0);
+  EXPECT_EQ(opened, QStringList({kB.address, kA.address}));
+  EXPECT_FALSE(commands.HandleCommand(kCmdNewTab));
 }
 
 TEST(SessionRecordsRulesTest, PagesKeptAtExit) {
