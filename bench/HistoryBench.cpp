@@ -1,6 +1,9 @@
 // Completion queries over 100,000 visited addresses: the in-memory index in
 // address (prefix) and keyword mode, against the same prefix query on an
-// indexed SQLite table; and one AddHistory on a History.cache of that size.
+// indexed SQLite table; one AddHistory on a History.cache of that size (done
+// on the history worker thread); and what the user-interface thread does
+// for the history: take in one saved visit, and take over the index the
+// worker built at start.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -185,8 +188,32 @@ void BM_Store_AddHistory(benchmark::State& state) {
                  std::to_string(store.Entries().size()) + " items");
 }
 
+// The user-interface thread's share of a visit: the index takes in the
+// change the worker saved.
+void BM_Index_TakeInVisit(benchmark::State& state) {
+  HistoryIndex index = Index();
+  const HistoryEntry& last = Entries().back();
+  int i = 0;
+  for (auto _ : state) {
+    index.HistoryChanged({QStringLiteral("新标题"), last.address + QString::number(i++ % 64), {}, last.visited});
+  }
+}
+
+// At start the worker builds the index; the user-interface thread only
+// moves it into place.
+void BM_Index_TakeOver(benchmark::State& state) {
+  HistoryIndex built = Index();
+  HistoryIndex shown;
+  for (auto _ : state) {
+    shown = std::move(built);
+    built = std::move(shown);
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_Index_TakeInVisit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Index_TakeOver)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Index_Address)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sqlite_Address_Unordered)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sqlite_Address_NewestFirst)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
