@@ -122,6 +122,31 @@ inline constexpr int kCmdOpenFavoritesMenu = 32851;
 inline constexpr int kCmdOpenToolsMenu = 32852;
 inline constexpr int kCmdOpenHelpMenu = 32853;
 
+// The address bar's buttons
+inline constexpr int kCmdRefreshOrStop = 154;        // refresh, or stop while the page loads
+inline constexpr int kCmdTypedAddresses = 169;       // the drop-down arrow: typed addresses
+inline constexpr int kCmdAddressGo = 170;            // Go
+
+// The address field's context menu
+inline constexpr int kCmdPasteAndGo = 32831;         // "粘贴并打开(&O)"
+inline constexpr int kCmdAddressCut = 32832;
+inline constexpr int kCmdAddressCopy = 32833;
+inline constexpr int kCmdAddressPaste = 32834;
+inline constexpr int kCmdAddressDelete = 32835;
+inline constexpr int kCmdAddressUndo = 32837;
+inline constexpr int kCmdAddressSelectAll = 32838;
+inline constexpr int kCmdCopyTitleAndAddress = 32885; // "复制页面标题和网址"
+
+// The keyword field's context menu
+inline constexpr int kCmdPasteAndSearch = 32839;     // "粘贴并搜索"
+inline constexpr int kCmdSearchKeywords = 32840;     // "搜索"
+inline constexpr int kCmdSearchCut = 32841;
+inline constexpr int kCmdSearchCopy = 32842;
+inline constexpr int kCmdSearchPaste = 32843;
+inline constexpr int kCmdSearchDelete = 32844;
+inline constexpr int kCmdSearchUndo = 32845;
+inline constexpr int kCmdSearchSelectAll = 32846;
+
 // The standard edit identifiers of the accelerator table.
 inline constexpr int kCmdEditUndo = 0xE12B;
 inline constexpr int kCmdEditCut = 0xE123;

@@ -1,102 +1,404 @@
 #include "app/MainFrame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
+#include <QSplitter>
 #include <QStackedWidget>
-#include <QStatusBar>
-#include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include "app/AboutDialog.h"
+#include "app/AcceleratorTable.h"
 #include "app/AppConfig.h"
+#include "app/BossKeyDialog.h"
 #include "app/CloseFrameDialog.h"
+#include "app/Commands.h"
+#include "app/FrameCaption.h"
+#include "app/FrameCommands.h"
+#include "app/FrameInputFilter.h"
+#include "app/FrameMenus.h"
+#include "app/MainToolBar.h"
 #include "app/RegistryKeys.h"
-#include "browsing/HungTabWatchdog.h"
-#include "platform/Registry.h"
+#include "app/X11GlobalHotKey.h"
+#include "app/XMenuBar.h"
+#include "app/XSystemButtonBar.h"
+#include "app/XTitleBar.h"
 #include "browsing/BrowserView.h"
+#include "browsing/HungTabWatchdog.h"
 #include "browsing/InternalPages.h"
 #include "browsing/TabHost.h"
 #include "browsing/XTabBar.h"
+#include "platform/Registry.h"
 
 namespace {
 
-QToolButton* NavigationButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& tip) {
-  auto* button = new QToolButton(parent);
-  button->setIcon(parent->style()->standardIcon(icon));
-  button->setToolTip(tip);
-  button->setAutoRaise(true);
-  return button;
+constexpr int kResizeBorder = 4;
+constexpr int kRevealIntervalMs = 500;
+constexpr int kInitialBarWidth = 250;
+constexpr int kBarRowHeight = 26;
+constexpr int kStatusBarHeight = 22;
+
+// Every command a menu item or an accelerator sends: what no handler takes
+// yet is the pending handler's.
+QSet<int> MenuAndKeyCommands() {
+  QSet<int> ids = frame_menus::Commands();
+  for (const Accelerator& accelerator : accelerators::Table()) ids.insert(accelerator.command);
+  return ids;
+}
+
+QHBoxLayout* RowLayout(QWidget* row) {
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  return layout;
 }
 
 }  // namespace
 
 MainFrame::MainFrame(AppConfig& config, QWebEngineProfile* profile, QWidget* parent)
-    : QMainWindow(parent), config_(config), tabs_(new TabHost(config, profile, this)) {
+    : MainFrame(config, profile, CreateSystemHotKey(), parent) {}
+
+MainFrame::MainFrame(AppConfig& config, QWebEngineProfile* profile, std::unique_ptr<GlobalHotKey> hot_key,
+                     QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      config_(config),
+      tabs_(new TabHost(config, profile, this)),
+      frame_commands_(std::make_unique<FrameCommands>(*this)),
+      ad_filter_toggles_(config),
+      pending_commands_(MenuAndKeyCommands()),
+      hot_key_(std::move(hot_key)),
+      boss_key_(config, *hot_key_) {
   setObjectName(QStringLiteral("VelloBR_FRAME"));
+  setMouseTracking(true);
+  RegisterHandlers();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(0);
+  layout->addWidget(BuildRebar());
+  bands_[static_cast<int>(Band::kTabStrip)] = tabs_->Bar();
+  layout->addWidget(tabs_->Bar());
+  layout->addWidget(BuildBody(), 1);
+  layout->addWidget(Placeholder(Band::kFindBar, "XFindBar", kBarRowHeight));
+  layout->addWidget(BuildStatusPlaceholder());
+  UpdateFrameMargins();
+  ApplyBandVisibility();
   UpdateCaption(QString());
 
-  auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(BuildNavigationRow());
-  layout->addWidget(tabs_->Bar());
-  layout->addWidget(tabs_->HostView(), 1);
-  setCentralWidget(central);
+  reveal_timer_.setInterval(kRevealIntervalMs);
+  connect(&reveal_timer_, &QTimer::timeout, this, [this] { RevealBarsAt(mapFromGlobal(QCursor::pos())); });
+  connect(&boss_key_, &BossKey::ToggleRequested, this, &MainFrame::ToggleHidden);
+  input_filter_ = new FrameInputFilter(this, router_, boss_key_);
 
-  status_ = new QLabel(this);
-  progress_ = new QLabel(this);
-  statusBar()->addWidget(status_, 1);
-  statusBar()->addPermanentWidget(progress_);
-
+  ConnectTabs();
+  ConnectToolBar();
   StartHungTabWatchdogWhenAsked();
-  connect(tabs_, &TabHost::ActiveViewChanged, this, &MainFrame::OnActiveViewChanged);
-  connect(tabs_, &TabHost::ActiveAddressChanged, address_, &QLineEdit::setText);
-  connect(tabs_, &TabHost::ActiveTitleChanged, this, &MainFrame::UpdateCaption);
-  connect(tabs_, &TabHost::ActiveStatusTextChanged, status_, &QLabel::setText);
-  connect(tabs_, &TabHost::ActiveHistoryChanged, this, &MainFrame::UpdateNavigationButtons);
-  connect(tabs_, &TabHost::ActiveProgressChanged, this, [this](int percent) {
-    progress_->setText(percent >= 100 ? QString() : QStringLiteral("%1%").arg(percent));
-    UpdateNavigationButtons();
-  });
+  boss_key_.ApplyOptions();
 }
 
-QWidget* MainFrame::BuildNavigationRow() {
-  auto* row = new QWidget(this);
-  back_ = NavigationButton(row, QStyle::SP_ArrowBack, QStringLiteral("后退"));
-  forward_ = NavigationButton(row, QStyle::SP_ArrowForward, QStringLiteral("前进"));
-  reload_ = NavigationButton(row, QStyle::SP_BrowserReload, QStringLiteral("刷新"));
-  address_ = new QLineEdit(row);
-  address_->setObjectName(QStringLiteral("AddressEdit"));
-  address_->setPlaceholderText(QStringLiteral("输入网址"));
+MainFrame::~MainFrame() {
+  // The filter asks the boss key about every click; it goes first.
+  delete input_filter_;
+}
 
-  connect(back_, &QToolButton::clicked, this, [this] {
-    if (BrowserView* view = tabs_->ActiveView()) view->Back();
-  });
-  connect(forward_, &QToolButton::clicked, this, [this] {
-    if (BrowserView* view = tabs_->ActiveView()) view->Forward();
-  });
-  connect(reload_, &QToolButton::clicked, this, [this] {
-    BrowserView* view = tabs_->ActiveView();
-    if (!view) return;
-    if (view->LoadingState() == TabModel::Loading::kNone) view->Reload(false);
-    else view->Stop();
-  });
-  connect(address_, &QLineEdit::returnPressed, this, [this] {
-    const QString text = address_->text().trimmed();
-    if (!text.isEmpty()) tabs_->NavigateActive(text);
-  });
+void MainFrame::RegisterHandlers() {
+  router_.Add(CommandRouter::Stage::kFrame, frame_commands_.get());
+  router_.Add(CommandRouter::Stage::kRest, &ad_filter_toggles_);
+  router_.Add(CommandRouter::Stage::kPending, &pending_commands_);
+}
 
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(4, 2, 4, 2);
-  layout->addWidget(back_);
-  layout->addWidget(forward_);
-  layout->addWidget(reload_);
-  layout->addWidget(address_, 1);
-  return row;
+QWidget* MainFrame::BuildRebar() {
+  rebar_ = new QWidget(this);
+  rebar_->setObjectName(QStringLiteral("Rebar"));
+  auto* rows = new QVBoxLayout(rebar_);
+  rows->setContentsMargins(0, 0, 0, 2);
+  rows->setSpacing(1);
+
+  title_bar_ = new XTitleBar(rebar_);
+  menu_bar_ = new XMenuBar(router_, title_bar_);
+  title_bar_->SetMenuBar(menu_bar_);
+  bands_[static_cast<int>(Band::kMenuBar)] = menu_bar_;
+  rows->addWidget(title_bar_);
+
+  navigation_row_ = new QWidget(rebar_);
+  QHBoxLayout* navigation = RowLayout(navigation_row_);
+  tool_bar_ = new MainToolBar(navigation_row_);
+  bands_[static_cast<int>(Band::kMainToolBar)] = tool_bar_;
+  navigation->addWidget(tool_bar_);
+  navigation->addWidget(Placeholder(Band::kAddress, "XAddrBar", kBarRowHeight), 1);
+  navigation->addWidget(Placeholder(Band::kSearch, "XSearchBar", kBarRowHeight));
+  BandWidget(Band::kAddress)->setMinimumWidth(kInitialBarWidth);
+  BandWidget(Band::kSearch)->setFixedWidth(kInitialBarWidth);
+  rows->addWidget(navigation_row_);
+
+  favorites_row_ = new QWidget(rebar_);
+  QHBoxLayout* favorites = RowLayout(favorites_row_);
+  favorites->addWidget(Placeholder(Band::kFavorites, "XFavBar", kBarRowHeight - 2), 1);
+  favorites->addWidget(Placeholder(Band::kExpansion, "XExpandBar", kBarRowHeight - 2));
+  rows->addWidget(favorites_row_);
+
+  connect(title_bar_, &XTitleBar::MaximizeToggled, this, &MainFrame::ToggleMaximized);
+  XSystemButtonBar* buttons = title_bar_->SystemButtons();
+  connect(buttons, &XSystemButtonBar::MinimizeClicked, this, &QWidget::showMinimized);
+  connect(buttons, &XSystemButtonBar::MaximizeClicked, this, &MainFrame::ToggleMaximized);
+  connect(buttons, &XSystemButtonBar::CloseClicked, this, &QWidget::close);
+  return rebar_;
+}
+
+QWidget* MainFrame::BuildBody() {
+  body_ = new QSplitter(Qt::Horizontal, this);
+  body_->setChildrenCollapsible(false);
+  QWidget* side_bar = Placeholder(Band::kSideBar, "XSideBar", 0);
+  side_bar->setMinimumWidth(config_.side_bar_width);
+  body_->addWidget(tabs_->HostView());
+  // "MovedSideBar" puts the side bar on the right.
+  body_->insertWidget(config_.moved_side_bar ? 1 : 0, side_bar);
+  body_->setStretchFactor(body_->indexOf(tabs_->HostView()), 1);
+  return body_;
+}
+
+QWidget* MainFrame::Placeholder(Band band, const char* name, int height) {
+  auto* widget = new QWidget(this);
+  widget->setObjectName(QString::fromLatin1(name));
+  if (height > 0) widget->setFixedHeight(height);
+  bands_[static_cast<int>(band)] = widget;
+  return widget;
+}
+
+QWidget* MainFrame::BuildStatusPlaceholder() {
+  QWidget* status_bar = Placeholder(Band::kStatusBar, "StateBar", kStatusBarHeight);
+  status_text_ = new QLabel(status_bar);
+  progress_text_ = new QLabel(status_bar);
+  QHBoxLayout* layout = RowLayout(status_bar);
+  layout->setContentsMargins(6, 0, 6, 0);
+  layout->addWidget(status_text_, 1);
+  layout->addWidget(progress_text_);
+  return status_bar;
+}
+
+void MainFrame::SetBand(Band band, QWidget* widget) {
+  const int index = static_cast<int>(band);
+  QWidget* old = bands_[index];
+  if (!widget || band == Band::kMenuBar || band == Band::kTabStrip || widget == old) return;
+  if (old && body_->indexOf(old) >= 0) {
+    body_->replaceWidget(body_->indexOf(old), widget);
+  } else if (old) {
+    old->parentWidget()->layout()->replaceWidget(old, widget);
+  }
+  bands_[index] = widget;
+  if (old) old->deleteLater();
+  ApplyBandVisibility();
+}
+
+void MainFrame::ToggleBand(Band band) {
+  frame_bands::Toggle(config_, band);
+  ApplyBandVisibility();
+}
+
+void MainFrame::ApplyBandVisibility() {
+  const bool top_shown = !full_screen_ || reveal_.BarsShown();
+  for (int i = 0; i < kBandCount; ++i) {
+    const Band band = static_cast<Band>(i);
+    if (!bands_[i]) continue;
+    bool shown = frame_bands::IsShown(config_, band);
+    if (band == Band::kTabStrip) shown = shown && top_shown;
+    if (band == Band::kStatusBar) shown = shown && !full_screen_;
+    bands_[i]->setVisible(shown);
+  }
+  const auto any_shown = [this](std::initializer_list<Band> bands) {
+    return std::any_of(bands.begin(), bands.end(), [this](Band band) { return frame_bands::IsShown(config_, band); });
+  };
+  navigation_row_->setVisible(any_shown({Band::kMainToolBar, Band::kAddress, Band::kSearch}));
+  favorites_row_->setVisible(any_shown({Band::kFavorites, Band::kExpansion}));
+  rebar_->setVisible(top_shown);
+}
+
+bool MainFrame::BarAreaShown() const { return rebar_->isVisible(); }
+
+int MainFrame::BarAreaBottom() const {
+  if (tabs_->Bar()->isVisible()) return tabs_->Bar()->geometry().bottom() + 1;
+  return rebar_->isVisible() ? rebar_->geometry().bottom() + 1 : 0;
+}
+
+void MainFrame::SetFullScreen(bool on) {
+  if (on == full_screen_) return;
+  full_screen_ = on;
+  config_.full_screen = on ? 1 : 0;
+  reveal_.Reset();
+  if (on) {
+    was_maximized_ = isMaximized();
+    normal_rect_ = was_maximized_ ? normalGeometry() : geometry();
+    showFullScreen();
+    raise();
+    activateWindow();
+    reveal_timer_.start();
+  } else {
+    reveal_timer_.stop();
+    if (was_maximized_) {
+      showMaximized();
+    } else {
+      showNormal();
+      setGeometry(normal_rect_);
+    }
+  }
+  UpdateFrameMargins();
+  ApplyBandVisibility();
+}
+
+void MainFrame::RevealBarsAt(QPoint frame_point) {
+  if (full_screen_ && reveal_.Update(frame_point, size(), BarAreaBottom())) ApplyBandVisibility();
+}
+
+void MainFrame::FocusAddressBar() {
+  QWidget* address = BandWidget(Band::kAddress);
+  if (address && address->isVisible()) address->setFocus(Qt::ShortcutFocusReason);
+}
+
+void MainFrame::FocusNextPane() {
+  QWidget* address = BandWidget(Band::kAddress);
+  QWidget* focus = QApplication::focusWidget();
+  const bool in_address = address && focus && (focus == address || address->isAncestorOf(focus));
+  BrowserView* view = tabs_->ActiveView();
+  if (in_address && view) view->setFocus(Qt::TabFocusReason);
+  else FocusAddressBar();
+}
+
+void MainFrame::OpenAddress(const QString& address) { tabs_->OpenTabRightOfActive(address); }
+
+void MainFrame::BringForward() {
+  if (isMinimized()) showNormal();
+  else show();
+  raise();
+  activateWindow();
+}
+
+void MainFrame::ToggleHidden() {
+  if (isVisible() && !isMinimized()) hide();
+  else BringForward();
+}
+
+void MainFrame::ToggleMaximized() {
+  if (full_screen_) return;
+  if (isMaximized()) showNormal();
+  else showMaximized();
+}
+
+void MainFrame::ShowBossKeyDialog() {
+  BossKeyDialog dialog(config_.boss_hot_key, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (const std::optional<int> key = dialog.ChosenKey()) boss_key_.ChangeKey(*key);
+}
+
+void MainFrame::ShowAboutDialog() {
+  AboutDialog dialog(this);
+  dialog.exec();
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+  if (!closing_) {
+    if (!ConfirmFrameClose(this, tabs_->Model().Count(), config_.tip_close)) {
+      event->ignore();
+      return;
+    }
+    closing_ = true;
+    emit CloseAccepted();
+  }
+  event->accept();
+}
+
+void MainFrame::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) {
+    minimized_mark_ = isMinimized();
+    title_bar_->SystemButtons()->SetMaximized(isMaximized());
+    UpdateFrameMargins();
+  }
+  QWidget::changeEvent(event);
+}
+
+void MainFrame::UpdateFrameMargins() {
+  const int border = isMaximized() || full_screen_ ? 0 : kResizeBorder;
+  layout()->setContentsMargins(border, border, border, border);
+}
+
+Qt::Edges MainFrame::EdgesAt(QPoint point) const {
+  Qt::Edges edges;
+  if (isMaximized() || full_screen_) return edges;
+  if (point.x() < kResizeBorder) edges |= Qt::LeftEdge;
+  if (point.x() >= width() - kResizeBorder) edges |= Qt::RightEdge;
+  if (point.y() < kResizeBorder) edges |= Qt::TopEdge;
+  if (point.y() >= height() - kResizeBorder) edges |= Qt::BottomEdge;
+  return edges;
+}
+
+void MainFrame::mouseMoveEvent(QMouseEvent* event) {
+  const Qt::Edges edges = EdgesAt(event->position().toPoint());
+  const bool diagonal_down = edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge);
+  const bool diagonal_up = edges == (Qt::RightEdge | Qt::TopEdge) || edges == (Qt::LeftEdge | Qt::BottomEdge);
+  if (diagonal_down) setCursor(Qt::SizeFDiagCursor);
+  else if (diagonal_up) setCursor(Qt::SizeBDiagCursor);
+  else if (edges & (Qt::LeftEdge | Qt::RightEdge)) setCursor(Qt::SizeHorCursor);
+  else if (edges & (Qt::TopEdge | Qt::BottomEdge)) setCursor(Qt::SizeVerCursor);
+  else unsetCursor();
+  QWidget::mouseMoveEvent(event);
+}
+
+void MainFrame::mousePressEvent(QMouseEvent* event) {
+  const Qt::Edges edges = EdgesAt(event->position().toPoint());
+  if (event->button() == Qt::LeftButton && edges && windowHandle()) {
+    windowHandle()->startSystemResize(edges);
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void MainFrame::ConnectTabs() {
+  connect(tabs_, &TabHost::ActiveViewChanged, this, [this](BrowserView* view) {
+    status_text_->clear();
+    progress_text_->clear();
+    if (view) connect(view, &BrowserView::LoadingChanged, this, &MainFrame::UpdateNavigation, Qt::UniqueConnection);
+    UpdateNavigation();
+  });
+  connect(tabs_, &TabHost::ActiveTitleChanged, this, &MainFrame::UpdateCaption);
+  connect(tabs_, &TabHost::ActiveHistoryChanged, this, &MainFrame::UpdateNavigation);
+  connect(tabs_, &TabHost::ActiveStatusTextChanged, status_text_, &QLabel::setText);
+  connect(tabs_, &TabHost::ActiveProgressChanged, progress_text_, [this](int percent) {
+    progress_text_->setText(percent >= 100 ? QString() : QStringLiteral("%1%").arg(percent));
+  });
+  connect(tabs_, &TabHost::ActiveProgressChanged, this, &MainFrame::UpdateNavigation);
+}
+
+void MainFrame::ConnectToolBar() {
+  const auto with_view = [this](void (BrowserView::*action)()) {
+    return [this, action] {
+      if (BrowserView* view = tabs_->ActiveView()) (view->*action)();
+    };
+  };
+  connect(tool_bar_, &MainToolBar::BackClicked, this, with_view(&BrowserView::Back));
+  connect(tool_bar_, &MainToolBar::ForwardClicked, this, with_view(&BrowserView::Forward));
+  connect(tool_bar_, &MainToolBar::StopClicked, this, with_view(&BrowserView::Stop));
+  connect(tool_bar_, &MainToolBar::RefreshClicked, this, [this] {
+    if (BrowserView* view = tabs_->ActiveView()) view->Reload(false);
+  });
+  connect(tool_bar_, &MainToolBar::HomeClicked, this, [this] {
+    const bool own_list = config_.home_type == 2 && !config_.home_pages.isEmpty();
+    tabs_->NavigateActive(own_list ? config_.home_pages.first() : internal_pages::kStart);
+  });
+  connect(tool_bar_, &MainToolBar::NewTabClicked, this, [this] { router_.Route(kCmdNewTab); });
+}
+
+void MainFrame::UpdateNavigation() {
+  BrowserView* view = tabs_->ActiveView();
+  tool_bar_->SetHistory(view && view->CanGoBack(), view && view->CanGoForward());
+  tool_bar_->SetLoading(view && view->LoadingState() != TabModel::Loading::kNone);
+}
+
+void MainFrame::UpdateCaption(const QString& title) {
+  const QString caption = FrameCaption(title);
+  title_bar_->SetCaption(caption);
+  setWindowTitle(caption);
 }
 
 void MainFrame::StartHungTabWatchdogWhenAsked() {
@@ -109,44 +411,4 @@ void MainFrame::StartHungTabWatchdogWhenAsked() {
     QMessageBox::critical(this, QStringLiteral("Vello"), QStringLiteral("抱歉，一个页面因为长时间无响应已被关闭。"));
   });
   watchdog->Start();
-}
-
-void MainFrame::OpenAddress(const QString& address) { tabs_->OpenTabRightOfActive(address); }
-
-void MainFrame::BringForward() {
-  if (isMinimized()) showNormal();
-  else show();
-  raise();
-  activateWindow();
-}
-
-void MainFrame::closeEvent(QCloseEvent* event) {
-  if (!ConfirmFrameClose(this, tabs_->Model().Count(), config_.tip_close)) {
-    event->ignore();
-    return;
-  }
-  event->accept();
-}
-
-void MainFrame::OnActiveViewChanged(BrowserView* view) {
-  status_->clear();
-  progress_->clear();
-  if (view) {
-    connect(view, &BrowserView::LoadingChanged, this, &MainFrame::UpdateNavigationButtons, Qt::UniqueConnection);
-  }
-  UpdateNavigationButtons();
-}
-
-void MainFrame::UpdateNavigationButtons() {
-  BrowserView* view = tabs_->ActiveView();
-  back_->setEnabled(view && view->CanGoBack());
-  forward_->setEnabled(view && view->CanGoForward());
-  const bool loading = view && view->LoadingState() != TabModel::Loading::kNone;
-  reload_->setIcon(style()->standardIcon(loading ? QStyle::SP_BrowserStop : QStyle::SP_BrowserReload));
-  reload_->setToolTip(loading ? QStringLiteral("停止") : QStringLiteral("刷新"));
-}
-
-void MainFrame::UpdateCaption(const QString& title) {
-  const QString shown = title == internal_pages::kAboutBlank ? QStringLiteral("空白页") : title;
-  setWindowTitle(shown.isEmpty() ? QStringLiteral("Vello") : shown + QStringLiteral(" - Vello"));
 }

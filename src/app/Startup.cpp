@@ -11,6 +11,7 @@
 #include "app/HandOver.h"
 #include "app/HomePagePlan.h"
 #include "app/MainFrame.h"
+#include "app/RecoveryPage.h"
 #include "app/RegistryKeys.h"
 #include "app/UpdateVersion.h"
 #include "browsing/BrowserProfile.h"
@@ -154,7 +155,7 @@ int Startup::RunFrame(const CommandLine& line, int unclosed_pages) {
     frame_->show();
   }
   OpenFirstPages(line, show_recovery_page);
-  if (config_.full_screen) frame_->showFullScreen();
+  if (config_.full_screen) frame_->SetFullScreen(true);
 
   handover::RegisterFrame();
   ListenForHandOvers();
@@ -214,6 +215,7 @@ void Startup::ConnectSession() {
                    [&records](int tab_id, const QString& address, const QString& title) {
                      records.TabGone(tab_id, {address, title});
                    });
+  new RecoveryPage(frame_->Tabs(), config_, services_.recovery->UnclosedPages(), frame_.get());
 }
 
 void Startup::SaveFrameRectangle() {

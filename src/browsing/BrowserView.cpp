@@ -1,5 +1,7 @@
 #include "browsing/BrowserView.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
@@ -10,6 +12,7 @@
 
 #include "browsing/EnginePage.h"
 #include "browsing/InternalPages.h"
+#include "browsing/PageBridge.h"
 #include "browsing/PageZoom.h"
 #include "common/FaultLog.h"
 
@@ -31,10 +34,21 @@ QUrl ToUrl(const QString& address) {
 
 QString ToAddress(const QUrl& url) { return url.toString(); }
 
+// The program's element scripts run apart from page script and act only on
+// a document that is still one of the program's pages when they arrive.
+QString ElementScript(const QString& body, const QJsonArray& arguments) {
+  return QStringLiteral("(function (a) { 'use strict'; if (location.protocol !== 'mnu:') return null; %1 })(%2)")
+      .arg(body, QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact)));
+}
+
 }  // namespace
 
 BrowserView::BrowserView(QWebEngineProfile* profile, const PageSwitches& switches, QWidget* parent)
-    : QWidget(parent), view_(new QWebEngineView(this)), page_(new EnginePage(profile, view_)), switches_(switches) {
+    : QWidget(parent),
+      view_(new EngineWebView(this)),
+      page_(new EnginePage(profile, view_)),
+      bridge_(new PageBridge(page_)),
+      switches_(switches) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
@@ -56,6 +70,16 @@ BrowserView::BrowserView(QWebEngineProfile* profile, const PageSwitches& switche
             LogFault(MachineFaultText(__FILE__, __LINE__, static_cast<quint32>(exit_code), 0));
             emit CloseRequested();
           });
+
+  // Queued: a handler may open a dialog or close the tab, which must not
+  // happen inside the page's call.
+  connect(bridge_, &PageBridge::AddFavoriteRequested, this, &BrowserView::AddFavoriteRequested, Qt::QueuedConnection);
+  connect(bridge_, &PageBridge::InternalPageClicked, this, &BrowserView::InternalPageClicked, Qt::QueuedConnection);
+  connect(bridge_, &PageBridge::PageTakesDropChanged, view_, &EngineWebView::SetPageTakesDrop);
+  connect(view_, &EngineWebView::AddFavoriteRequested, this, &BrowserView::OnContextAddFavorite);
+  connect(view_, &EngineWebView::EncodingChosen, this, &BrowserView::SetEncoding);
+  connect(view_, &EngineWebView::OpenInNewTabsRequested, this, &BrowserView::OpenInNewTabsRequested);
+  connect(view_, &EngineWebView::FocusLeavesPage, this, &BrowserView::FocusLeavesPage);
 }
 
 BrowserView::~BrowserView() = default;
@@ -106,6 +130,7 @@ void BrowserView::SetPageSwitches(const PageSwitches& switches) {
   switches_ = switches;
   QWebEngineSettings* settings = page_->settings();
   settings->setAttribute(QWebEngineSettings::AutoLoadImages, switches.images);
+  settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, !switches.videos);
   settings->setFontSize(QWebEngineSettings::DefaultFontSize, page_zoom::DefaultFontPixels(switches.text_size_index));
   ApplyScriptSwitch(page_->url());
 }
@@ -123,6 +148,70 @@ void BrowserView::SetEncoding(int choice) {
   // falls back to for pages that name none.
   page_->settings()->setDefaultTextEncoding(QString::fromLatin1(kEncodings[choice - 1]));
   Reload(false);
+}
+
+void BrowserView::SetAccountProvider(PageExternal::AccountProvider provider) {
+  bridge_->SetAccountProvider(std::move(provider));
+}
+
+bool BrowserView::IsInternalPage() const { return bridge_->IsInternalPage(); }
+
+void BrowserView::RunElementScript(const QString& body, const QJsonArray& arguments,
+                                   std::function<void(const QVariant&)> done) {
+  if (!IsInternalPage()) {
+    if (done) done({});
+    return;
+  }
+  page_->runJavaScript(ElementScript(body, arguments), PageBridge::kWorld, done);
+}
+
+void BrowserView::ClickElement(const QString& element_id) {
+  RunElementScript(QStringLiteral("var e = document.getElementById(a[0]); if (e) e.click();"), {element_id}, {});
+}
+
+void BrowserView::SetElementHtml(const QString& element_id, const QString& html) {
+  RunElementScript(QStringLiteral("var e = document.getElementById(a[0]); if (e) e.innerHTML = a[1];"),
+                   {element_id, html}, {});
+}
+
+void BrowserView::SetElementChecked(const QString& element_id, bool checked) {
+  RunElementScript(QStringLiteral("var e = document.getElementById(a[0]); if (e) e.checked = a[1];"),
+                   {element_id, checked}, {});
+}
+
+void BrowserView::ReadElementChecked(const QString& element_id, std::function<void(std::optional<bool>)> done) {
+  RunElementScript(
+      QStringLiteral("var e = document.getElementById(a[0]); return e && 'checked' in e ? !!e.checked : null;"),
+      {element_id}, [done = std::move(done)](const QVariant& result) {
+        done(result.typeId() == QMetaType::Bool ? std::optional<bool>(result.toBool()) : std::nullopt);
+      });
+}
+
+void BrowserView::ReadElementAttribute(const QString& element_id, const QString& attribute,
+                                       std::function<void(const QString&)> done) {
+  RunElementScript(QStringLiteral("var e = document.getElementById(a[0]); return e ? e.getAttribute(a[1]) : null;"),
+                   {element_id, attribute},
+                   [done = std::move(done)](const QVariant& result) { done(result.toString()); });
+}
+
+void BrowserView::ReadCheckedBoxes(const QString& id_prefix, std::function<void(const QStringList&)> done) {
+  RunElementScript(QStringLiteral("return Array.prototype.filter.call("
+                                  "document.querySelectorAll('input[type=checkbox]'),"
+                                  " function (e) { return e.checked && e.id.indexOf(a[0]) === 0; })"
+                                  ".map(function (e) { return e.id; });"),
+                   {id_prefix}, [done = std::move(done)](const QVariant& result) { done(result.toStringList()); });
+}
+
+void BrowserView::CallPageFunction(const QString& name, const QStringList& arguments) {
+  if (!IsInternalPage()) return;
+  // The page's functions live in the page's own world.
+  const QString call = QStringLiteral("var f = window[a[0]]; if (typeof f === 'function') f.apply(window, a[1]);");
+  page_->runJavaScript(ElementScript(call, {name, QJsonArray::fromStringList(arguments)}), QWebEngineScript::MainWorld);
+}
+
+void BrowserView::OnContextAddFavorite() {
+  const QString address = page_->url().isEmpty() ? state_.CurrentAddress() : ToAddress(page_->url());
+  emit AddFavoriteRequested(address, page_->title());
 }
 
 QString BrowserView::Title() const { return page_->title(); }
@@ -167,6 +256,7 @@ void BrowserView::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
   emit HistoryChanged();
   emit AddressBarTextChanged(state_.AddressBarText());
   emit DocumentCompleted(address, page_->title());
+  if (!pending_click_.isEmpty() && IsInternalPage()) ClickElement(std::exchange(pending_click_, {}));
 }
 
 void BrowserView::OnTitleChanged(const QString& title) {

@@ -19,7 +19,8 @@ const QHash<QString, QString>& PageFiles() {
   return files;
 }
 
-// The name part of "mnu:name?query#fragment".
+}  // namespace
+
 QString NameOf(const QString& address) {
   if (!address.startsWith(kScheme + u':', Qt::CaseInsensitive)) return {};
   QString name = address.mid(kScheme.size() + 1);
@@ -27,8 +28,6 @@ QString NameOf(const QString& address) {
   if (end >= 0) name.truncate(end);
   return name.toLower();
 }
-
-}  // namespace
 
 QString FileForName(const QString& name) {
   const QString page = PageFiles().value(name.toLower());

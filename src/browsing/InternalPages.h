@@ -22,6 +22,10 @@ inline const QString kAboutBlank = QStringLiteral("about:blank");
 // scripts, images the pages use), with no way out of that folder.
 QString FileForName(const QString& name);
 
+// The name part of "mnu:name?query#fragment", lower case ("last" for
+// "mnu:last"); empty for other addresses.
+QString NameOf(const QString& address);
+
 // True for "mnu:err" and "mnu:404err", with or without a failed address.
 bool IsErrorPage(const QString& address);
 // True for a "mnu:" name of the page table.

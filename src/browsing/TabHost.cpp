@@ -117,6 +117,17 @@ void TabHost::ConnectView(BrowserView* view, int tab_id) {
   connect(view, &BrowserView::DocumentCompleted, this, [this, tab_id](const QString& address, const QString& title) {
     emit PageCompleted(tab_id, address, title);
   });
+  connect(view, &BrowserView::InternalPageClicked, this,
+          [this, tab_id](const QString& page_name, const QString& element_id) {
+            emit InternalPageClicked(tab_id, page_name, element_id);
+          });
+  connect(view, &BrowserView::AddFavoriteRequested, this, &TabHost::AddFavoriteRequested);
+  connect(view, &BrowserView::OpenInNewTabsRequested, this, [this](const QStringList& addresses) {
+    for (const QString& address : addresses) OpenTabRightOfActive(address);
+  });
+  connect(view, &BrowserView::FocusLeavesPage, this, [this, tab_id](bool forward) {
+    if (IsActive(tab_id)) emit FocusLeavesPage(forward);
+  });
   connect(view, &BrowserView::NewWindowRequested, this,
           [this, view](QWebEngineNewWindowRequest& request) { OnNewWindow(view, request); });
   connect(view, &BrowserView::CloseRequested, this,

@@ -34,6 +34,7 @@ class TabHost : public QObject {
   // Right of the active tab (at 0 with none), activated.
   int OpenTabRightOfActive(const QString& address);
   BrowserView* ViewAt(int position) const;
+  BrowserView* ViewOf(int tab_id) const { return views_.value(tab_id); }
   BrowserView* ActiveView() const;
   // The address the frame navigates: the active tab, or a new one when there is none.
   void NavigateActive(const QString& address);
@@ -51,6 +52,12 @@ class TabHost : public QObject {
   // A tab's document completed; a tab was closed while showing a page.
   void PageCompleted(int tab_id, const QString& address, const QString& title);
   void TabGone(int tab_id, const QString& address, const QString& title);
+  // A click on an element with an id in one of the program's pages.
+  void InternalPageClicked(int tab_id, const QString& page_name, const QString& element_id);
+  // A page asked to add a page to the favorites; the frame shows the dialog.
+  void AddFavoriteRequested(const QString& address, const QString& title);
+  // Tab or Shift+Tab left the active page.
+  void FocusLeavesPage(bool forward);
   // A strip command that is not the tabs' business (favorites …).
   void CommandRequested(int id, int position);
 

@@ -1,6 +1,7 @@
 #include "history/AddressPrefixIndex.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -81,14 +82,22 @@ void AddressPrefixIndex::SetRecency(int id, QStringView address, uint64_t recenc
 std::vector<int> AddressPrefixIndex::Match(QStringView typed, int limit) const {
   std::vector<int> ids;
   if (limit <= 0) return ids;
+  ForEachMatch(typed, [&](int id) {
+    ids.push_back(id);
+    return static_cast<int>(ids.size()) < limit;
+  });
+  return ids;
+}
+
+void AddressPrefixIndex::ForEachMatch(QStringView typed, const std::function<bool(int id)>& visit) const {
   const QString query = QueryOf(typed);
   const auto begin = std::lower_bound(keys_.begin(), keys_.end(), query,
                                       [](const Key& key, const QString& text) { return key.text < text; });
   const auto end = std::partition_point(begin, keys_.end(), [&](const Key& key) { return key.text.startsWith(query); });
+  // An address with "www." has two keys that may both match.
+  std::unordered_set<int> seen;
   recency_.ForEachLargest(int(begin - keys_.begin()), int(end - keys_.begin()), [&](int position) {
     const int id = keys_[position].id;
-    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
-    return static_cast<int>(ids.size()) < limit;
+    return !seen.insert(id).second || visit(id);
   });
-  return ids;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <QString>
@@ -30,6 +31,8 @@ class AddressPrefixIndex {
   // The ids whose address starts with the typed text, newest first, each
   // once, at most `limit`.
   std::vector<int> Match(QStringView typed, int limit) const;
+  // The same ids in the same order, handed to `visit` until it returns false.
+  void ForEachMatch(QStringView typed, const std::function<bool(int id)>& visit) const;
 
   static QStringList KeysOf(QStringView address);
   static QString QueryOf(QStringView typed);

@@ -106,3 +106,19 @@ QList<HistorySuggestion> HistoryIndex::MatchAddress(const QString& typed, int li
 QList<HistorySuggestion> HistoryIndex::MatchKeyword(const QString& text, int limit) const {
   return Suggestions(keywords_.Match(text, limit));
 }
+
+void HistoryIndex::ForEachAddressStartingWith(QStringView prefix, const Visit& visit) const {
+  // The prefix index ignores the scheme and "www.": its matches are a superset.
+  prefixes_.ForEachMatch(prefix, [&](int id) {
+    const Entry& entry = entries_[id];
+    return !entry.address.startsWith(prefix, Qt::CaseInsensitive) || visit({entry.title, entry.address});
+  });
+}
+
+void HistoryIndex::ForEachTitleContaining(QStringView text, const Visit& visit) const {
+  // The keyword log ignores case and looks at addresses too: a superset.
+  keywords_.ForEachMatch(text, [&](int id) {
+    const Entry& entry = entries_[id];
+    return !entry.title.contains(text) || visit({entry.title, entry.address});
+  });
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <QDateTime>
@@ -35,6 +36,13 @@ class HistoryIndex : public HistoryListener {
   QList<HistorySuggestion> MatchAddress(const QString& typed, int limit = kDefaultLimit) const;
   // Titles or addresses containing the text, ignoring case.
   QList<HistorySuggestion> MatchKeyword(const QString& text, int limit = kDefaultLimit) const;
+
+  // Until `visit` returns false, newest first: the addresses that begin with
+  // `prefix` itself, scheme included, ignoring case ...
+  using Visit = std::function<bool(const HistorySuggestion&)>;
+  void ForEachAddressStartingWith(QStringView prefix, const Visit& visit) const;
+  // ... and the titles that contain `text` with its case.
+  void ForEachTitleContaining(QStringView text, const Visit& visit) const;
 
   void HistoryChanged(const HistoryEntry& latest) override;
   void HistoryGone(const QString& address) override;

@@ -103,12 +103,21 @@ void KeywordLog::Compact() {
 
 std::vector<int> KeywordLog::Match(QStringView text, int limit) const {
   std::vector<int> ids;
+  if (limit <= 0) return ids;
+  ForEachMatch(text, [&](int id) {
+    ids.push_back(id);
+    return static_cast<int>(ids.size()) < limit;
+  });
+  return ids;
+}
+
+void KeywordLog::ForEachMatch(QStringView text, const std::function<bool(int id)>& visit) const {
   const std::string needle = Fold(text);
   const char* const all = text_.data();
   std::vector<size_t> hits;
   // Chunks of slots from the newest end; inside a chunk the text is searched
   // forward and its hits are taken newest first.
-  for (size_t chunk_end = starts_.size(); chunk_end > 0 && static_cast<int>(ids.size()) < limit;) {
+  for (size_t chunk_end = starts_.size(); chunk_end > 0;) {
     const size_t chunk_begin = chunk_end > kChunkSlots ? chunk_end - kChunkSlots : 0;
     hits.clear();
     for (size_t slot = chunk_begin; slot < chunk_end;) {
@@ -120,10 +129,9 @@ std::vector<int> KeywordLog::Match(QStringView text, int limit) const {
       if (IsLive(slot)) hits.push_back(slot);
       ++slot;
     }
-    for (auto hit = hits.rbegin(); hit != hits.rend() && static_cast<int>(ids.size()) < limit; ++hit) {
-      ids.push_back(slot_ids_[*hit]);
+    for (auto hit = hits.rbegin(); hit != hits.rend(); ++hit) {
+      if (!visit(slot_ids_[*hit])) return;
     }
     chunk_end = chunk_begin;
   }
-  return ids;
 }

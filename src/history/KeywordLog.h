@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ class KeywordLog {
   // Ids whose title or address contains `text` ignoring case, newest first,
   // at most `limit`.
   std::vector<int> Match(QStringView text, int limit) const;
+  // The same ids in the same order, handed to `visit` until it returns false.
+  void ForEachMatch(QStringView text, const std::function<bool(int id)>& visit) const;
 
  private:
   bool IsLive(size_t slot) const { return live_slot_[slot_ids_[slot]] == static_cast<ptrdiff_t>(slot); }

@@ -1,0 +1,150 @@
+#include "app/FrameCommands.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QWebEngineView>
+#include <algorithm>
+
+#include "app/AcceleratorTable.h"
+#include "app/Commands.h"
+#include "app/FrameBands.h"
+#include "app/MainFrame.h"
+#include "app/XMenuBar.h"
+#include "browsing/BrowserView.h"
+#include "browsing/InternalPages.h"
+#include "browsing/TabHost.h"
+
+namespace {
+
+constexpr int kFrameCommands[] = {
+    kCmdNewTab,        kCmdOpenBlankTab,     kCmdDuplicateTab,   kCmdOpenClipboard, kCmdCloseActiveTab,
+    kCmdCloseEveryTab, kCmdPreviousTab,      kCmdNextTab,        kCmdStartPageTab,  kCmdExit,
+    kCmdFullScreen,    kCmdFullScreenMenu,   kCmdAbout,          kCmdAddressList,   kCmdFocusAddress,
+    kCmdNextPane,      kCmdOptions,          kCmdOpenFormPage,   kCmdRefreshKey,
+};
+
+}  // namespace
+
+bool FrameCommands::Handles(int id) const {
+  return std::find(std::begin(kFrameCommands), std::end(kFrameCommands), id) != std::end(kFrameCommands) ||
+         frame_bands::BandOfCommand(id) || accelerators::IsEditCommand(id) ||
+         (id >= kCmdOpenFileMenu && id <= kCmdOpenHelpMenu);
+}
+
+CommandHandler::State FrameCommands::StateOf(int id) const {
+  if (const std::optional<Band> band = frame_bands::BandOfCommand(id))
+    return {true, frame_bands::IsShown(frame_.Config(), *band)};
+  if (id == kCmdFullScreen || id == kCmdFullScreenMenu) return {true, frame_.IsFullScreenMode()};
+  return {};
+}
+
+bool FrameCommands::HandleCommand(int id) {
+  if (!Handles(id)) return false;
+  if (HandleTabCommand(id)) return true;
+  if (const std::optional<Band> band = frame_bands::BandOfCommand(id)) {
+    frame_.ToggleBand(*band);
+    return true;
+  }
+  if (accelerators::IsEditCommand(id)) {
+    Edit(id);
+    return true;
+  }
+  if (frame_.MenuBar()->OpenMenuOf(id)) return true;
+  switch (id) {
+    case kCmdExit:
+      frame_.close();
+      break;
+    case kCmdFullScreen:
+    case kCmdFullScreenMenu:
+      frame_.SetFullScreen(!frame_.IsFullScreenMode());
+      break;
+    case kCmdAbout:
+      frame_.ShowAboutDialog();
+      break;
+    case kCmdAddressList:
+      emit frame_.AddressListRequested();
+      break;
+    case kCmdFocusAddress:
+      frame_.FocusAddressBar();
+      break;
+    case kCmdNextPane:
+      frame_.FocusNextPane();
+      break;
+    case kCmdRefreshKey:
+      // F5 is the menu's "刷新网页(&R)" under another number.
+      frame_.Router().Route(kCmdRefresh);
+      break;
+  }
+  return true;
+}
+
+bool FrameCommands::HandleTabCommand(int id) {
+  TabHost& tabs = frame_.Tabs();
+  TabModel& model = tabs.Model();
+  switch (id) {
+    case kCmdNewTab:
+      tabs.OpenTabRightOfActive(internal_pages::kStart);
+      return true;
+    case kCmdOpenBlankTab:
+      tabs.OpenTabRightOfActive(internal_pages::kAboutBlank);
+      return true;
+    case kCmdDuplicateTab:
+      if (model.ActivePosition() >= 0) tabs.OpenTabRightOfActive(model.AddressAt(model.ActivePosition()));
+      return true;
+    case kCmdOpenClipboard:
+      OpenClipboardText();
+      return true;
+    case kCmdCloseActiveTab:
+      if (model.ActivePosition() >= 0) model.Close(model.ActivePosition());
+      return true;
+    case kCmdCloseEveryTab:
+      model.CloseAll();
+      if (model.Count() == 0) tabs.OpenTab(0, internal_pages::kStart, true);
+      return true;
+    case kCmdPreviousTab:
+      model.ActivatePrevious();
+      return true;
+    case kCmdNextTab:
+      model.ActivateNext();
+      return true;
+    case kCmdStartPageTab: {
+      const int position = model.FindByAddress(internal_pages::kStart);
+      if (position >= 0) model.Activate(position);
+      else tabs.OpenTab(model.Count(), internal_pages::kStart, true);
+      return true;
+    }
+    case kCmdOptions:
+      tabs.OpenTabRightOfActive(internal_pages::kConfig);
+      return true;
+    case kCmdOpenFormPage:
+      tabs.OpenTabRightOfActive(internal_pages::kForm);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void FrameCommands::OpenClipboardText() {
+  const QString text = QGuiApplication::clipboard()->text().trimmed();
+  frame_.Tabs().OpenTabRightOfActive(text.isEmpty() ? internal_pages::kAboutBlank : text);
+}
+
+void FrameCommands::Edit(int id) {
+  // Edit fields and pages keep their standard edit keys; what arrives here
+  // is the rest (Alt+Backspace, or an edit key while a button has focus).
+  if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+    if (id == kCmdEditUndo) field->undo();
+    else if (id == kCmdEditCut) field->cut();
+    else if (id == kCmdEditCopy) field->copy();
+    else field->paste();
+    return;
+  }
+  BrowserView* view = frame_.Tabs().ActiveView();
+  if (!view) return;
+  const QWebEnginePage::WebAction action = id == kCmdEditUndo  ? QWebEnginePage::Undo
+                                           : id == kCmdEditCut ? QWebEnginePage::Cut
+                                           : id == kCmdEditCopy ? QWebEnginePage::Copy
+                                                                : QWebEnginePage::Paste;
+  view->EngineView()->triggerPageAction(action);
+}

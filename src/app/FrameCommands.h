@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/CommandHandler.h"
+
+class MainFrame;
+
+// The frame's own command table, first stop of the router: the tab
+// commands on the frame's tabs, exit, the bar toggles, full screen, the
+// about dialog, the focus commands, opening the menu bar's menus and the
+// standard edit identifiers.
+class FrameCommands : public CommandHandler {
+ public:
+  explicit FrameCommands(MainFrame& frame) : frame_(frame) {}
+
+  bool HandleCommand(int id) override;
+  bool Handles(int id) const override;
+  State StateOf(int id) const override;
+
+ private:
+  bool HandleTabCommand(int id);
+  void OpenClipboardText();
+  void Edit(int id);
+
+  MainFrame& frame_;
+};

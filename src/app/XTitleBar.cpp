@@ -1,0 +1,84 @@
+#include "app/XTitleBar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include "app/XSystemButtonBar.h"
+
+namespace {
+
+constexpr int kMarkSize = 18;
+
+// The program's mark, drawn so that the caption needs no image file.
+QPixmap ProgramMark(qreal ratio) {
+  QPixmap pixmap(QSize(kMarkSize, kMarkSize) * ratio);
+  pixmap.setDevicePixelRatio(ratio);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0x1e, 0x7b, 0xd8));
+  painter.drawEllipse(QRectF(1, 1, kMarkSize - 2, kMarkSize - 2));
+  painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.drawPolyline(QPolygonF({QPointF(5.5, 6), QPointF(9, 13), QPointF(12.5, 6)}));
+  return pixmap;
+}
+
+}  // namespace
+
+XTitleBar::XTitleBar(QWidget* parent)
+    : QWidget(parent), layout_(new QHBoxLayout(this)), text_(new QLabel(this)), buttons_(new XSystemButtonBar(this)) {
+  setObjectName(QStringLiteral("XTitleBar"));
+  setAutoFillBackground(true);
+  auto* mark = new QLabel(this);
+  mark->setPixmap(ProgramMark(devicePixelRatioF()));
+  mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+  text_->setObjectName(QStringLiteral("CaptionText"));
+  text_->setAlignment(Qt::AlignCenter);
+  text_->setMinimumWidth(0);
+  text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  text_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  text_->installEventFilter(this);
+
+  layout_->setContentsMargins(6, 0, 0, 0);
+  layout_->setSpacing(4);
+  layout_->addWidget(mark);
+  layout_->addWidget(text_, 1);
+  layout_->addWidget(buttons_, 0, Qt::AlignTop);
+}
+
+void XTitleBar::SetMenuBar(QWidget* menu_bar) { layout_->insertWidget(1, menu_bar, 0, Qt::AlignVCenter); }
+
+void XTitleBar::SetCaption(const QString& caption) {
+  caption_ = caption;
+  text_->setToolTip(caption);
+  ShowElidedCaption();
+}
+
+void XTitleBar::ShowElidedCaption() {
+  text_->setText(text_->fontMetrics().elidedText(caption_, Qt::ElideRight, qMax(0, text_->width() - 8)));
+}
+
+bool XTitleBar::eventFilter(QObject* watched, QEvent* event) {
+  // The caption's room changes with the frame and with the menu bar.
+  if (watched == text_ && event->type() == QEvent::Resize) ShowElidedCaption();
+  return QWidget::eventFilter(watched, event);
+}
+
+void XTitleBar::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    if (QWindow* window = this->window()->windowHandle()) window->startSystemMove();
+    event->accept();
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void XTitleBar::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+  emit MaximizeToggled();
+  event->accept();
+}

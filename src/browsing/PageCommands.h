@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+#include "app/CommandHandler.h"
+
+struct AppConfig;
+class BrowserView;
+class OfflineMode;
+class PagePrinter;
+class QImage;
+class QWidget;
+class TabHost;
+
+// The commands that act on the active tab's page (saving, pictures,
+// printing, properties, editing, source, stop and refresh, zoom, encoding),
+// the ones that act on every tab (stop all, refresh all, text size and page
+// element switches) and working offline.
+class PageCommands : public QObject, public CommandHandler {
+  Q_OBJECT
+
+ public:
+  // Dialogs open over `dialog_parent`, which also owns this object.
+  PageCommands(TabHost& tabs, AppConfig& config, OfflineMode& offline, QWidget* dialog_parent);
+  ~PageCommands() override;
+
+  bool HandleCommand(int id) override;
+  bool Handles(int id) const override;
+  State StateOf(int id) const override;
+
+ signals:
+  // A page picture was written (or could not be: `saved` false).
+  void PagePictureDone(const QString& path, bool saved);
+
+ private:
+  void HandleActiveCommand(int id, BrowserView& view);
+  void ForEachView(const std::function<void(BrowserView&)>& action);
+  void ApplyPageSwitches();
+  void ToggleOption(int id);
+  void SetTextSize(int index);
+  void OpenLocalFile();
+  void SavePage(BrowserView& view);
+  void SavePagePicture(BrowserView& view);
+  void WritePicture(const QString& path, const QByteArray& format, const QImage& picture);
+  void ShowProperties(BrowserView& view);
+  void EditPage(BrowserView& view);
+  void ViewSource(BrowserView& view);
+  QString OfferedPath(const QString& title, const QString& fallback, const QString& suffix) const;
+  void Warn(const QString& title, const QString& text);
+
+  TabHost& tabs_;
+  AppConfig& config_;
+  OfflineMode& offline_;
+  QPointer<QWidget> dialog_parent_;
+  PagePrinter* printer_;
+};

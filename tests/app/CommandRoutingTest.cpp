@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <map>
+
+#include "app/AcceleratorTable.h"
+#include "app/CommandRouter.h"
+#include "app/Commands.h"
+#include "app/FrameMenus.h"
+#include "app/PendingCommands.h"
+
+namespace {
+
+// Takes a fixed set of commands and remembers which ones it ran.
+class RecordingHandler : public CommandHandler {
+ public:
+  explicit RecordingHandler(QSet<int> ids, bool checked = false) : ids_(std::move(ids)), checked_(checked) {}
+  bool HandleCommand(int id) override {
+    ran.append(id);
+    return true;
+  }
+  bool Handles(int id) const override { return ids_.contains(id); }
+  State StateOf(int) const override { return {true, checked_}; }
+
+  QList<int> ran;
+
+ private:
+  QSet<int> ids_;
+  bool checked_;
+};
+
+TEST(CommandRouterTest, OffersCommandsInStageOrderWhateverTheRegistrationOrder) {
+  RecordingHandler rest({kCmdNewTab, kCmdPrint});
+  RecordingHandler frame({kCmdNewTab});
+  RecordingHandler favorites({42, 25000});
+  PendingCommands pending({kCmdPrint, kCmdSavePage});
+  CommandRouter router;
+  router.Add(CommandRouter::Stage::kPending, &pending);
+  router.Add(CommandRouter::Stage::kRest, &rest);
+  router.Add(CommandRouter::Stage::kFavorites, &favorites);
+  router.Add(CommandRouter::Stage::kFrame, &frame);
+
+  EXPECT_TRUE(router.Route(kCmdNewTab));
+  EXPECT_TRUE(router.Route(kCmdPrint));
+  EXPECT_TRUE(router.Route(42));
+  // The favorites take only identifiers below 20000.
+  EXPECT_FALSE(router.Route(25000));
+  EXPECT_EQ(frame.ran, QList<int>({kCmdNewTab}));
+  EXPECT_EQ(rest.ran, QList<int>({kCmdPrint}));
+  EXPECT_EQ(favorites.ran, QList<int>({42}));
+
+  // A feature that arrives takes its command from the pending handler.
+  EXPECT_FALSE(router.StateOf(kCmdSavePage).enabled);
+  RecordingHandler saving({kCmdSavePage}, true);
+  router.Add(CommandRouter::Stage::kRest, &saving);
+  EXPECT_TRUE(router.StateOf(kCmdSavePage).enabled);
+  EXPECT_TRUE(router.StateOf(kCmdSavePage).checked);
+  router.Remove(&saving);
+  EXPECT_FALSE(router.StateOf(kCmdSavePage).enabled);
+  EXPECT_FALSE(router.StateOf(12345).enabled);
+  EXPECT_FALSE(router.Route(12345));
+}
+
+TEST(AcceleratorTableTest, KeysReachTheirCommands) {
+  struct Case {
+    QKeyCombination keys;
+    int command;
+  };
+  const Qt::KeyboardModifiers ctrl_pad = Qt::ControlModifier | Qt::KeypadModifier;
+  const Case cases[] = {
+      {QKeyCombination(Qt::ControlModifier, Qt::Key_T), kCmdNewTab},
+      {QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_N), kCmdDuplicateTab},
+      {QKeyCombination(Qt::ControlModifier, Qt::Key_N), kCmdOpenBlankTab},
+      {QKeyCombination(Qt::AltModifier, Qt::Key_C), kCmdCloseActiveTab},
+      {QKeyCombination(Qt::ControlModifier, Qt::Key_W), kCmdCloseActiveTab},
+      {QKeyCombination(Qt::ControlModifier, Qt::Key_Tab), kCmdNextTab},
+      {QKeyCombination(Qt::ControlModifier, Qt::Key_Equal), kCmdZoomIn},
+      {QKeyCombination(ctrl_pad, Qt::Key_Plus), kCmdZoomIn},
+      {QKeyCombination(ctrl_pad, Qt::Key_Minus), kCmdZoomOut},
+      {QKeyCombination(ctrl_pad, Qt::Key_Slash), kCmdZoomReset},
+      {QKeyCombination(Qt::ShiftModifier, Qt::Key_F5), kCmdRefreshAll},
+      {QKeyCombination(Qt::ControlModifier, Qt::Key_F5), kCmdRefreshCompletely},
+      {QKeyCombination(Qt::NoModifier, Qt::Key_F5), kCmdRefreshKey},
+      // The keypad's Home (Num Lock off) is Home.
+      {QKeyCombination(Qt::AltModifier | Qt::KeypadModifier, Qt::Key_Home), kCmdHomeSite},
+      {QKeyCombination(Qt::AltModifier, Qt::Key_Backspace), kCmdEditUndo},
+      {QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert), kCmdEditPaste},
+      // Not accelerators: a modifier more or less is another key.
+      {QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_T), 0},
+      {QKeyCombination(Qt::NoModifier, Qt::Key_T), 0},
+      {QKeyCombination(Qt::ControlModifier, Qt::Key_C), 0},
+      {QKeyCombination(Qt::ControlModifier, Qt::Key_V), 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(accelerators::CommandFor(c.keys), c.command) << c.keys.toCombined();
+  }
+}
+
+TEST(AcceleratorTableTest, NoKeyIsBoundTwice) {
+  std::map<int, int> seen;
+  for (const Accelerator& accelerator : accelerators::Table()) {
+    const auto [it, inserted] = seen.emplace(accelerator.keys.toCombined(), accelerator.command);
+    EXPECT_TRUE(inserted) << "key " << accelerator.keys.toCombined() << " sends " << it->second << " and "
+                          << accelerator.command;
+  }
+}
+
+TEST(FrameMenusTest, EveryMenuItemHasATextAndEveryAltKeyOpensAMenu) {
+  const QList<MenuDefinition>& menus = frame_menus::Menus();
+  ASSERT_EQ(menus.size(), 6);
+  QSet<int> open_commands;
+  for (const MenuDefinition& menu : menus) {
+    open_commands.insert(menu.open_command);
+    // Alt and the title's underlined letter: "文件(&F)" opens with Alt+F.
+    const QChar letter = menu.title.at(menu.title.indexOf(QLatin1Char('&')) + 1);
+    EXPECT_EQ(accelerators::KeysOf(menu.open_command),
+              QKeyCombination(Qt::AltModifier, Qt::Key(Qt::Key_A + (letter.unicode() - 'A'))))
+        << menu.title.toStdString();
+  }
+  EXPECT_EQ(open_commands, QSet<int>({kCmdOpenFileMenu, kCmdOpenEditMenu, kCmdOpenViewMenu, kCmdOpenFavoritesMenu,
+                                      kCmdOpenToolsMenu, kCmdOpenHelpMenu}));
+  EXPECT_TRUE(frame_menus::Commands().contains(kCmdExit));
+  EXPECT_TRUE(frame_menus::Commands().contains(kCmdToggleStatusBar));
+}
+
+}  // namespace
