@@ -21,7 +21,8 @@ constexpr int kFrameCommands[] = {
     kCmdNewTab,        kCmdOpenBlankTab,     kCmdDuplicateTab,   kCmdOpenClipboard, kCmdCloseActiveTab,
     kCmdCloseEveryTab, kCmdPreviousTab,      kCmdNextTab,        kCmdStartPageTab,  kCmdExit,
     kCmdFullScreen,    kCmdFullScreenMenu,   kCmdAbout,          kCmdAddressList,   kCmdFocusAddress,
-    kCmdNextPane,      kCmdOptions,          kCmdOpenFormPage,   kCmdRefreshKey,
+    kCmdNextPane,      kCmdOptions,          kCmdOpenFormPage,   kCmdRefreshKey,    kCmdAdFilterSection,
+    kCmdProxySection,  kCmdDownloadSection,
 };
 
 }  // namespace
@@ -120,9 +121,25 @@ bool FrameCommands::HandleTabCommand(int id) {
     case kCmdOpenFormPage:
       tabs.OpenTabRightOfActive(internal_pages::kForm);
       return true;
+    case kCmdAdFilterSection:
+      OpenOptionsSection(QStringLiteral("m_ads"));
+      return true;
+    case kCmdProxySection:
+      OpenOptionsSection(QStringLiteral("m_proxy"));
+      return true;
+    case kCmdDownloadSection:
+      OpenOptionsSection(QStringLiteral("m_download"));
+      return true;
     default:
       return false;
   }
+}
+
+void FrameCommands::OpenOptionsSection(const QString& element_id) {
+  TabHost& tabs = frame_.Tabs();
+  // The section's button is clicked once the options page has loaded.
+  if (BrowserView* view = tabs.ViewAt(tabs.OpenTabRightOfActive(internal_pages::kConfig)))
+    view->SetPendingClick(element_id);
 }
 
 void FrameCommands::OpenClipboardText() {

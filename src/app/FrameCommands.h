@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include "app/CommandHandler.h"
 
 class MainFrame;
@@ -19,6 +20,8 @@ class FrameCommands : public CommandHandler {
  private:
   bool HandleTabCommand(int id);
   void OpenClipboardText();
+  // The options page right of the active tab, showing the section of `element_id`.
+  void OpenOptionsSection(const QString& element_id);
   void Edit(int id);
 
   MainFrame& frame_;

@@ -45,6 +45,7 @@ class MainFrame : public QWidget {
 
   TabHost& Tabs() { return *tabs_; }
   const AppConfig& Config() const { return config_; }
+  AppConfig& Config() { return config_; }
   // Bars, tabs, favorites and later features add their handlers here.
   CommandRouter& Router() { return router_; }
   XMenuBar* MenuBar() const { return menu_bar_; }

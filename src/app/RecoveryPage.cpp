@@ -5,6 +5,7 @@
 #include "app/AppConfig.h"
 #include "app/ConfigStore.h"
 #include "browsing/BrowserView.h"
+#include "browsing/FirstLoadReport.h"
 #include "browsing/InternalPages.h"
 #include "browsing/RecoveryPageList.h"
 #include "browsing/TabHost.h"
@@ -29,6 +30,7 @@ void RecoveryPage::OnPageCompleted(int tab_id, const QString& address) {
   if (!view) return;
   view->SetElementChecked(RecoveryPageList::kAutoCloseId, config_.auto_close != 0);
   view->SetElementHtml(RecoveryPageList::kListId, RecoveryPageList::Html(offered_));
+  for (const RecentPage& page : offered_) ReportLineWhenAsked(QStringLiteral("offered ") + page.address);
 }
 
 void RecoveryPage::OnClicked(int tab_id, const QString& page_name, const QString& element_id) {

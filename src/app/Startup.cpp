@@ -10,11 +10,14 @@
 #include "app/ConfigStore.h"
 #include "app/HandOver.h"
 #include "app/HomePagePlan.h"
+#include "app/FrameFeatures.h"
 #include "app/MainFrame.h"
 #include "app/RecoveryPage.h"
 #include "app/RegistryKeys.h"
 #include "app/UpdateVersion.h"
 #include "browsing/BrowserProfile.h"
+#include "browsing/FirstLoadReport.h"
+#include "browsing/OfflineMode.h"
 #include "browsing/TabHost.h"
 #include "common/FaultLog.h"
 #include "favorites/SyncChannel.h"
@@ -145,7 +148,11 @@ int Startup::RunFrame(const CommandLine& line, int unclosed_pages) {
 
   profile_ = CreateBrowserProfile(AppFolders::FilesFolder(), AppFolders::ProgramPath(QStringLiteral("html")), nullptr);
   session_ = std::make_unique<BrowsingSession>(config_, AppFolders::FilesFolder());
+  // Lives as long as the profile it watches.
+  auto* offline = new OfflineMode(profile_, platform::Registry::Current(), profile_);
   frame_ = std::make_unique<MainFrame>(config_, profile_);
+  ReportFirstLoadsWhenAsked(frame_->Tabs());
+  features_ = std::make_unique<FrameFeatures>(*frame_, *session_, *offline);
   ConnectSession();
   const QRect saved(config_.x, config_.y, config_.cx, config_.cy);
   if (saved == WorkArea()) {
@@ -165,6 +172,7 @@ int Startup::RunFrame(const CommandLine& line, int unclosed_pages) {
   SaveFrameRectangle();
   session_->Records().FrameClosing(frame_->Tabs().Addresses(), services_.usage_reports->StartPageAddress());
   // Pages go before their profile.
+  features_.reset();
   frame_.reset();
   session_.reset();
   delete profile_;

@@ -8,6 +8,7 @@
 #include "app/CpuLoadSampler.h"
 #include "app/StartupServices.h"
 
+class FrameFeatures;
 class MainFrame;
 class QWebEngineProfile;
 class QString;
@@ -41,4 +42,5 @@ class Startup {
   QWebEngineProfile* profile_ = nullptr;
   std::unique_ptr<BrowsingSession> session_;
   std::unique_ptr<MainFrame> frame_;
+  std::unique_ptr<FrameFeatures> features_;
 };

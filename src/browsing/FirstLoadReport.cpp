@@ -11,10 +11,18 @@ namespace {
 
 const char* const kReportedProperty = "velloLoadReported";
 
+bool IsAsked() { return !qEnvironmentVariableIsEmpty("VELLO_REPORT_LOADS"); }
+
 }  // namespace
 
+void ReportLineWhenAsked(const QString& line) {
+  if (!IsAsked()) return;
+  std::printf("%s\n", line.toUtf8().constData());
+  std::fflush(stdout);
+}
+
 void ReportFirstLoadsWhenAsked(TabHost& tabs) {
-  if (qEnvironmentVariableIsEmpty("VELLO_REPORT_LOADS")) return;
+  if (!IsAsked()) return;
   // Every tab is active once when it opens, activated.
   QObject::connect(&tabs, &TabHost::ActiveViewChanged, &tabs, [](BrowserView* view) {
     if (!view || view->property(kReportedProperty).isValid()) return;
@@ -23,8 +31,7 @@ void ReportFirstLoadsWhenAsked(TabHost& tabs) {
       // The blank page a new tab may pass through is not a loaded page.
       if (view->property(kReportedProperty).toBool() || address == internal_pages::kAboutBlank) return;
       view->setProperty(kReportedProperty, true);
-      std::printf("loaded %s\n", address.toUtf8().constData());
-      std::fflush(stdout);
+      ReportLineWhenAsked(QStringLiteral("loaded ") + address);
     });
   });
 }

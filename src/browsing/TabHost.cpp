@@ -9,6 +9,7 @@
 #include "app/ConfigStore.h"
 #include "browsing/EnginePage.h"
 #include "browsing/InternalPages.h"
+#include "browsing/PageSwitchOptions.h"
 #include "app/Commands.h"
 #include "browsing/TabDetach.h"
 #include "browsing/XTabBar.h"
@@ -18,10 +19,6 @@ namespace {
 
 constexpr int kTrimDelayMs = 1000;
 constexpr qint64 kTrimAboveBytes = 100LL * 1024 * 1024;
-
-BrowserView::PageSwitches SwitchesOf(const AppConfig& config) {
-  return {config.show_map != 0, config.exec_scripts != 0, config.text_size};
-}
 
 }  // namespace
 
@@ -84,7 +81,11 @@ QStringList TabHost::Addresses() const {
 
 BrowserView* TabHost::CreateView(int tab_id) {
   if (tab_id == 0) return nullptr;
-  auto* view = new BrowserView(profile_, SwitchesOf(config_), host_view_);
+  auto* view = new BrowserView(profile_, PageSwitchesOf(config_), host_view_);
+  view->SetAccountProvider([this] {
+    // No network-favorites sign-in exists yet: the stored account name only.
+    return PageExternal::Account{false, config_.user_id};
+  });
   views_.insert(tab_id, view);
   host_view_->addWidget(view);
   ConnectView(view, tab_id);

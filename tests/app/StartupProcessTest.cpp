@@ -7,6 +7,7 @@
 #include "TestHttpServer.h"
 #include "VelloProcess.h"
 #include "common/IniFile.h"
+#include "history/UnclosedPagesRecord.h"
 #include "platform/FileRegistry.h"
 
 // Start-up across real processes: the built browser, a private profile and a
@@ -121,6 +122,28 @@ TEST_F(StartupProcessTest, UpdateWaitsWhileAnotherProcessIsFirst) {
   EXPECT_TRUE(server_.WaitForRequest("/home", kStartMs));
   EXPECT_TRUE(second.IsRunning());
   EXPECT_TRUE(QFile::exists(updater));
+}
+
+// A process killed while showing two pages leaves its record of them; a
+// start that only hands over its address leaves a running process's record
+// alone, and the next real start takes the record and offers both pages.
+TEST_F(StartupProcessTest, PagesOfAKilledProcessAreOfferedAgain) {
+  platform::FileRegistry registry(profile_.ConfigHome() + "/Vello/registry");
+  auto first = StartFirstFrame();
+  VelloProcess second(profile_, {Url("/second")});
+  ASSERT_TRUE(second.WaitForExit(kStartMs));
+  const QString record = UnclosedPagesRecord::KeyOf(first->Pid());
+  const auto recorded = [&] { return registry.ValueNames(platform::RegistryHive::kCurrentUser, record); };
+  for (int i = 0; i < 300 && recorded().size() < 2; ++i) QThread::msleep(100);
+  ASSERT_EQ(recorded().size(), 2) << first->Output().constData();
+
+  const QStringList pages = recorded();
+  first->Kill();
+  VelloProcess next(profile_, {});
+  for (const QString& page : pages) {
+    EXPECT_TRUE(next.WaitForOutput("offered " + page.toUtf8(), kStartMs)) << next.Output().constData();
+  }
+  EXPECT_TRUE(recorded().isEmpty());
 }
 
 }  // namespace

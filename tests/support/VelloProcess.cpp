@@ -1,5 +1,6 @@
 #include "VelloProcess.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QUuid>
@@ -33,6 +34,7 @@ QProcessEnvironment VelloProfile::Environment() const {
   environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigHome());
   environment.insert(QStringLiteral("VELLO_BUS_NAMESPACE"), bus_namespace_);
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("VELLO_REPORT_LOADS"), QStringLiteral("1"));
   environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
                      QStringLiteral("--disable-gpu --no-first-run --disable-background-networking"));
   return environment;
@@ -66,4 +68,16 @@ void VelloProcess::Kill() {
   process_->waitForFinished(10000);
 }
 
-QByteArray VelloProcess::Output() { return process_->readAll(); }
+QByteArray VelloProcess::Output() {
+  output_ += process_->readAll();
+  return output_;
+}
+
+bool VelloProcess::WaitForOutput(const QByteArray& text, int timeout_ms) {
+  QDeadlineTimer deadline(timeout_ms);
+  while (!Output().contains(text)) {
+    if (deadline.hasExpired() || !IsRunning()) return false;
+    process_->waitForReadyRead(100);
+  }
+  return true;
+}

@@ -32,9 +32,14 @@ class VelloProcess {
   bool WaitForExit(int timeout_ms);
   bool IsRunning() const;
   int ExitCode() const;
+  // SIGKILL: the process gets no chance to tidy up.
   void Kill();
+  qint64 Pid() const { return process_->processId(); }
+  // What the process wrote so far (each "loaded <address>" line among it).
   QByteArray Output();
+  bool WaitForOutput(const QByteArray& text, int timeout_ms);
 
  private:
   std::unique_ptr<QProcess> process_;
+  QByteArray output_;
 };
