@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "browsing/InternalSchemeHandler.h"
@@ -8,6 +9,9 @@
 // in place before the application object exists.
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The per-user registry file of the run is its own, never the user's.
+  const QTemporaryDir config_home;
+  qputenv("XDG_CONFIG_HOME", config_home.path().toLocal8Bit());
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-first-run --disable-background-networking");
   platform::PrepareEngineEnvironment();
   InternalSchemeHandler::RegisterScheme();
