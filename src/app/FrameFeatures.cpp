@@ -4,8 +4,11 @@
 
 #include "app/AppConfig.h"
 #include "app/BrowsingSession.h"
+#include "app/ClosedPagesMenu.h"
+#include "app/Commands.h"
 #include "app/CpuLoadSampler.h"
 #include "app/MainFrame.h"
+#include "app/MainToolBar.h"
 #include "browsing/BrowserView.h"
 #include "browsing/InternalPages.h"
 #include "browsing/PageCommands.h"
@@ -25,6 +28,7 @@ FrameFeatures::FrameFeatures(MainFrame& frame, BrowsingSession& session, Offline
   CreateBars(session);
   ConnectAddressBar();
   ConnectSearchBar();
+  ConnectClosedPages(session.Records());
   frame_.Router().Add(CommandRouter::Stage::kBars, address_bar_);
   frame_.Router().Add(CommandRouter::Stage::kTabs, page_commands_);
   frame_.Router().Add(CommandRouter::Stage::kTabs, &session_commands_);
@@ -48,7 +52,8 @@ void FrameFeatures::CreateBars(BrowsingSession& session) {
   services.recent = &session.Recent();
   services.history = &session.History().Index();
   services.engines = &engines_;
-  services.files_folder = QFileInfo(session.Recent().Path()).absolutePath();
+  files_folder_ = QFileInfo(session.Recent().Path()).absolutePath();
+  services.files_folder = files_folder_;
   services.cpu_load_percent = &CpuLoadPercent;
   services.active_page = [this]() -> AddressBarText::Page {
     BrowserView* view = frame_.Tabs().ActiveView();
@@ -94,6 +99,18 @@ void FrameFeatures::ConnectSearchBar() {
     tabs.OpenTab(tabs.Model().ActivePosition() + 1, address, activate);
   });
   connect(&tabs, &TabHost::ActiveTitleChanged, search_bar_, &XSearchBar::SetActiveTitle);
+}
+
+void FrameFeatures::ConnectClosedPages(SessionRecords& records) {
+  MainToolBar* tool_bar = frame_.ToolBar();
+  connect(tool_bar, &MainToolBar::ReopenClosedClicked, this, [this] { frame_.Router().Route(kCmdReopenClosedPage); });
+  connect(tool_bar, &MainToolBar::ClosedPagesMenuShowing, this, [this, &records](QMenu* menu) {
+    closed_pages_menu::Fill(menu, records.ClosedNewestFirst(), files_folder_);
+  });
+  connect(tool_bar, &MainToolBar::ClosedPagesMenuChosen, this, [this, &records](int item_id) {
+    if (item_id == closed_pages_menu::kClear) records.ClearClosed();
+    else if (item_id >= closed_pages_menu::kFirstPage) session_commands_.Reopen(item_id - closed_pages_menu::kFirstPage);
+  });
 }
 
 void FrameFeatures::FollowActiveView(BrowserView* view) {

@@ -11,6 +11,7 @@ class BrowsingSession;
 class MainFrame;
 class OfflineMode;
 class PageCommands;
+class SessionRecords;
 class XAddrBar;
 class XSearchBar;
 
@@ -31,11 +32,13 @@ class FrameFeatures : public QObject {
   void CreateBars(BrowsingSession& session);
   void ConnectAddressBar();
   void ConnectSearchBar();
+  void ConnectClosedPages(SessionRecords& records);
   void FollowActiveView(BrowserView* view);
   void MoveFocusOutOfPage(bool forward);
 
   MainFrame& frame_;
   SearchEngines engines_;
+  QString files_folder_;
   XAddrBar* address_bar_ = nullptr;
   XSearchBar* search_bar_ = nullptr;
   PageCommands* page_commands_;

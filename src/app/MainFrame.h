@@ -50,6 +50,7 @@ class MainFrame : public QWidget {
   CommandRouter& Router() { return router_; }
   XMenuBar* MenuBar() const { return menu_bar_; }
   XTitleBar* TitleBar() const { return title_bar_; }
+  MainToolBar* ToolBar() const { return tool_bar_; }
 
   // Puts a bar into its band in place of the placeholder (or the bar there
   // before); the frame shows or hides it by its option from then on. The

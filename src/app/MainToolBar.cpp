@@ -1,6 +1,7 @@
 #include "app/MainToolBar.h"
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QStyle>
 #include <QToolButton>
 
@@ -19,6 +20,7 @@ MainToolBar::MainToolBar(QWidget* parent) : QWidget(parent) {
   home->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
   QToolButton* new_tab = AddButton(QStringLiteral("NewTabButton"), QStringLiteral("新建标签"));
   new_tab->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+  AddClosedPagesButton();
   SetHistory(false, false);
   SetLoading(false);
 
@@ -30,6 +32,17 @@ MainToolBar::MainToolBar(QWidget* parent) : QWidget(parent) {
   });
   connect(home, &QToolButton::clicked, this, &MainToolBar::HomeClicked);
   connect(new_tab, &QToolButton::clicked, this, &MainToolBar::NewTabClicked);
+}
+
+void MainToolBar::AddClosedPagesButton() {
+  QToolButton* closed = AddButton(QStringLiteral("ClosedPagesButton"), QStringLiteral("恢复上次关闭的网页"));
+  closed->setIcon(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(16).transformed(QTransform().scale(-1, 1)));
+  auto* menu = new QMenu(closed);
+  closed->setMenu(menu);
+  closed->setPopupMode(QToolButton::MenuButtonPopup);
+  connect(closed, &QToolButton::clicked, this, &MainToolBar::ReopenClosedClicked);
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] { emit ClosedPagesMenuShowing(menu); });
+  connect(menu, &QMenu::triggered, this, [this](QAction* action) { emit ClosedPagesMenuChosen(action->data().toInt()); });
 }
 
 QToolButton* MainToolBar::AddButton(const QString& name, const QString& tip) {

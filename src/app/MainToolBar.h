@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QMenu>
 #include <QWidget>
 
 class QToolButton;
 
-// The main tool bar: back, forward, refresh (stop while loading), home and
-// new tab, as plain tool buttons.
+// The main tool bar: back, forward, refresh (stop while loading), home, new
+// tab and the closed pages, as plain tool buttons.
 class MainToolBar : public QWidget {
   Q_OBJECT
 
@@ -22,9 +23,16 @@ class MainToolBar : public QWidget {
   void StopClicked();
   void HomeClicked();
   void NewTabClicked();
+  // The closed-pages button: its face reopens the newest, its arrow opens
+  // the list, which the receiver fills.
+  void ReopenClosedClicked();
+  void ClosedPagesMenuShowing(QMenu* menu);
+  void ClosedPagesMenuChosen(int item_id);
 
  private:
   QToolButton* AddButton(const QString& name, const QString& tip);
+
+  void AddClosedPagesButton();
 
   QToolButton* back_;
   QToolButton* forward_;

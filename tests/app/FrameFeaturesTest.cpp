@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QMenu>
 #include <QTest>
 #include <QWebEngineProfile>
 
@@ -10,9 +11,11 @@
 #include "TestHttpServer.h"
 #include "app/AppConfig.h"
 #include "app/BrowsingSession.h"
+#include "app/ClosedPagesMenu.h"
 #include "app/Commands.h"
 #include "app/FrameFeatures.h"
 #include "app/MainFrame.h"
+#include "app/MainToolBar.h"
 #include "browsing/BrowserProfile.h"
 #include "browsing/BrowserView.h"
 #include "browsing/OfflineMode.h"
@@ -127,6 +130,30 @@ TEST_F(FrameFeaturesTest, ClosedPageReopensRightOfTheActiveTab) {
   ASSERT_EQ(tabs.Model().Count(), 2);
   EXPECT_EQ(tabs.Model().ActivePosition(), 1);
   EXPECT_TRUE(WaitForPage("体育"));
+  EXPECT_FALSE(frame_->Router().StateOf(kCmdReopenClosedPage).enabled);
+}
+
+TEST_F(FrameFeaturesTest, ClosedPagesListReopensAnyPageAndClears) {
+  TabHost& tabs = frame_->Tabs();
+  tabs.OpenTab(0, server_.Url("/news"), true);
+  ASSERT_TRUE(WaitForPage("新闻中心"));
+  tabs.OpenTab(1, server_.Url("/sport"), true);
+  ASSERT_TRUE(WaitForPage("体育"));
+  tabs.OpenTab(2, server_.Url("/news?again"), true);
+  ASSERT_TRUE(WaitForPage("新闻中心"));
+  frame_->Router().Route(kCmdCloseActiveTab);
+  frame_->Router().Route(kCmdCloseActiveTab);
+
+  QMenu menu;
+  emit frame_->ToolBar()->ClosedPagesMenuShowing(&menu);
+  QStringList texts;
+  for (const QAction* action : menu.actions()) texts.append(action->text());
+  EXPECT_EQ(texts, QStringList({"体育", "新闻中心", "", "清空列表"}));
+
+  emit frame_->ToolBar()->ClosedPagesMenuChosen(closed_pages_menu::kFirstPage + 1);
+  ASSERT_EQ(tabs.Model().Count(), 2);
+  EXPECT_EQ(tabs.Model().AddressAt(1), server_.Url("/news?again"));
+  emit frame_->ToolBar()->ClosedPagesMenuChosen(closed_pages_menu::kClear);
   EXPECT_FALSE(frame_->Router().StateOf(kCmdReopenClosedPage).enabled);
 }
 
