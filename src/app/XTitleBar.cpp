@@ -1,5 +1,7 @@
 #include "app/XTitleBar.h"
 
+#include "browsing/PaintedPixmap.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -14,17 +16,13 @@ constexpr int kMarkSize = 18;
 
 // The program's mark, drawn so that the caption needs no image file.
 QPixmap ProgramMark(qreal ratio) {
-  QPixmap pixmap(QSize(kMarkSize, kMarkSize) * ratio);
-  pixmap.setDevicePixelRatio(ratio);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(0x1e, 0x7b, 0xd8));
-  painter.drawEllipse(QRectF(1, 1, kMarkSize - 2, kMarkSize - 2));
-  painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  painter.drawPolyline(QPolygonF({QPointF(5.5, 6), QPointF(9, 13), QPointF(12.5, 6)}));
-  return pixmap;
+  return PaintedPixmap(QSize(kMarkSize, kMarkSize), ratio, [](QPainter& painter) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x1e, 0x7b, 0xd8));
+    painter.drawEllipse(QRectF(1, 1, kMarkSize - 2, kMarkSize - 2));
+    painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygonF({QPointF(5.5, 6), QPointF(9, 13), QPointF(12.5, 6)}));
+  });
 }
 
 }  // namespace

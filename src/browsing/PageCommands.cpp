@@ -288,28 +288,30 @@ QString PageCommands::OfferedPath(const QString& title, const QString& fallback,
   return QDir(folder).filePath(FileSafeName(title, fallback) + u'.' + suffix);
 }
 
+std::optional<FileTypeChoice::Choice> PageCommands::AskSavePath(const QString& caption, const QString& title,
+                                                                const QString& fallback, const QString& suffix,
+                                                                const FileTypeChoice& types) const {
+  QString selected;
+  const QString path = QFileDialog::getSaveFileName(dialog_parent_, caption, OfferedPath(title, fallback, suffix),
+                                                    types.Filter(), &selected);
+  return types.Resolve(path, selected);
+}
+
 void PageCommands::SavePage(BrowserView& view) {
   QPointer<BrowserView> target(&view);
-  const FileTypeChoice& types = PageSaveTypes();
-  QString selected;
-  const QString path =
-      QFileDialog::getSaveFileName(dialog_parent_, QStringLiteral("保存网页"),
-                                   OfferedPath(view.Title(), QStringLiteral("网页"), QStringLiteral("htm")),
-                                   types.Filter(), &selected);
-  const std::optional<FileTypeChoice::Choice> choice = types.Resolve(path, selected);
+  const std::optional<FileTypeChoice::Choice> choice =
+      AskSavePath(QStringLiteral("保存网页"), view.Title(), QStringLiteral("网页"), QStringLiteral("htm"),
+                  PageSaveTypes());
+  // The dialog runs its own loop: the tab may be gone when it returns.
   if (!choice || !target) return;
   target->Page()->save(choice->path, SaveFormatFor(choice->key));
 }
 
 void PageCommands::SavePagePicture(BrowserView& view) {
   QPointer<BrowserView> target(&view);
-  const FileTypeChoice types = PictureTypes();
-  QString selected;
-  const QString path =
-      QFileDialog::getSaveFileName(dialog_parent_, QStringLiteral("网页截图"),
-                                   OfferedPath(view.Title(), QStringLiteral("网页截图"), QStringLiteral("png")),
-                                   types.Filter(), &selected);
-  const std::optional<FileTypeChoice::Choice> choice = types.Resolve(path, selected);
+  const std::optional<FileTypeChoice::Choice> choice =
+      AskSavePath(QStringLiteral("网页截图"), view.Title(), QStringLiteral("网页截图"), QStringLiteral("png"),
+                  PictureTypes());
   if (!choice || !target) return;
   auto* picture = new PagePicture(*target->EngineView(), this);
   connect(picture, &PagePicture::Finished, this, [this, picture, choice = *choice](const QImage& image) {

@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 #include "app/CommandHandler.h"
+#include "browsing/FileTypeChoice.h"
 
 struct AppConfig;
 class BrowserView;
@@ -47,6 +49,11 @@ class PageCommands : public QObject, public CommandHandler {
   void ShowProperties(BrowserView& view);
   void EditPage(BrowserView& view);
   void ViewSource(BrowserView& view);
+  // The file-save dialog with `types`; the name offered is the title made
+  // file-safe (`fallback` when nothing of it is left).
+  std::optional<FileTypeChoice::Choice> AskSavePath(const QString& caption, const QString& title,
+                                                    const QString& fallback, const QString& suffix,
+                                                    const FileTypeChoice& types) const;
   QString OfferedPath(const QString& title, const QString& fallback, const QString& suffix) const;
   void Warn(const QString& title, const QString& text);
 

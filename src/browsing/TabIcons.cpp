@@ -4,32 +4,31 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include "browsing/PaintedPixmap.h"
+
 namespace {
 
 // A sheet with a folded corner, drawn for each size so it stays crisp.
 QPixmap PagePixmap(int size) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.scale(size / 16.0, size / 16.0);
-  QPainterPath sheet;
-  sheet.moveTo(3.5, 1.5);
-  sheet.lineTo(9.5, 1.5);
-  sheet.lineTo(13.5, 5.5);
-  sheet.lineTo(13.5, 14.5);
-  sheet.lineTo(3.5, 14.5);
-  sheet.closeSubpath();
-  painter.setPen(QPen(QColor(0x6b, 0x72, 0x7c), 1.1));
-  painter.setBrush(QColor(0xfb, 0xfc, 0xfd));
-  painter.drawPath(sheet);
-  QPainterPath fold;
-  fold.moveTo(9.5, 1.5);
-  fold.lineTo(9.5, 5.5);
-  fold.lineTo(13.5, 5.5);
-  painter.setBrush(Qt::NoBrush);
-  painter.drawPath(fold);
-  return pixmap;
+  return PaintedPixmap(QSize(size, size), 1, [size](QPainter& painter) {
+    painter.scale(size / 16.0, size / 16.0);
+    QPainterPath sheet;
+    sheet.moveTo(3.5, 1.5);
+    sheet.lineTo(9.5, 1.5);
+    sheet.lineTo(13.5, 5.5);
+    sheet.lineTo(13.5, 14.5);
+    sheet.lineTo(3.5, 14.5);
+    sheet.closeSubpath();
+    painter.setPen(QPen(QColor(0x6b, 0x72, 0x7c), 1.1));
+    painter.setBrush(QColor(0xfb, 0xfc, 0xfd));
+    painter.drawPath(sheet);
+    QPainterPath fold;
+    fold.moveTo(9.5, 1.5);
+    fold.lineTo(9.5, 5.5);
+    fold.lineTo(13.5, 5.5);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(fold);
+  });
 }
 
 }  // namespace

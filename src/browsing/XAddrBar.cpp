@@ -10,6 +10,7 @@
 
 #include "app/AppConfig.h"
 #include "app/Commands.h"
+#include "browsing/PaintedPixmap.h"
 #include "browsing/SiteIcon.h"
 #include "browsing/XAddressEdit.h"
 #include "browsing/XWndHistory.h"
@@ -21,26 +22,22 @@ constexpr int kFieldHeight = 26;
 
 // A right arrow in a green disc.
 QIcon GoIcon() {
-  QPixmap pixmap(2 * kIconSize, 2 * kIconSize);
-  pixmap.setDevicePixelRatio(2);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(0x2e, 0x9b, 0x3f));
-  painter.drawEllipse(QRectF(0.5, 0.5, 15, 15));
-  QPainterPath arrow;
-  arrow.moveTo(4, 7);
-  arrow.lineTo(8, 7);
-  arrow.lineTo(8, 4.5);
-  arrow.lineTo(12, 8);
-  arrow.lineTo(8, 11.5);
-  arrow.lineTo(8, 9);
-  arrow.lineTo(4, 9);
-  arrow.closeSubpath();
-  painter.setBrush(Qt::white);
-  painter.drawPath(arrow);
-  return QIcon(pixmap);
+  return QIcon(PaintedPixmap(QSize(kIconSize, kIconSize), 2, [](QPainter& painter) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x2e, 0x9b, 0x3f));
+    painter.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+    QPainterPath arrow;
+    arrow.moveTo(4, 7);
+    arrow.lineTo(8, 7);
+    arrow.lineTo(8, 4.5);
+    arrow.lineTo(12, 8);
+    arrow.lineTo(8, 11.5);
+    arrow.lineTo(8, 9);
+    arrow.lineTo(4, 9);
+    arrow.closeSubpath();
+    painter.setBrush(Qt::white);
+    painter.drawPath(arrow);
+  }));
 }
 
 QToolButton* BarButton(QWidget* parent, const QString& tip) {

@@ -13,6 +13,7 @@
 #include "browsing/SearchAddress.h"
 #include "browsing/SearchEngines.h"
 #include "browsing/SearchResultTitle.h"
+#include "browsing/PaintedPixmap.h"
 #include "browsing/SiteIcon.h"
 #include "browsing/TabIcons.h"
 #include "browsing/XSearchEdit.h"
@@ -24,15 +25,11 @@ constexpr int kFieldHeight = 26;
 
 // A magnifying glass.
 QIcon SearchIcon() {
-  QPixmap pixmap(2 * kIconSize, 2 * kIconSize);
-  pixmap.setDevicePixelRatio(2);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0x2f, 0x5f, 0xa8), 2.0, Qt::SolidLine, Qt::RoundCap));
-  painter.drawEllipse(QRectF(2.5, 2.5, 8, 8));
-  painter.drawLine(QPointF(9.8, 9.8), QPointF(13.5, 13.5));
-  return QIcon(pixmap);
+  return QIcon(PaintedPixmap(QSize(kIconSize, kIconSize), 2, [](QPainter& painter) {
+    painter.setPen(QPen(QColor(0x2f, 0x5f, 0xa8), 2.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawEllipse(QRectF(2.5, 2.5, 8, 8));
+    painter.drawLine(QPointF(9.8, 9.8), QPointF(13.5, 13.5));
+  }));
 }
 
 }  // namespace
