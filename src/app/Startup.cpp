@@ -198,7 +198,11 @@ void Startup::OpenHomePages(bool show_recovery_page) {
   inputs.home_pages = config_.home_pages;
   inputs.start_page_address = services_.usage_reports->StartPageAddress();
   inputs.show_recovery_page = show_recovery_page;
-  for (const PageToOpen& page : PlanHomePages(inputs)) frame_->Tabs().OpenTab(page.position, page.address, true);
+  const std::vector<PageToOpen> pages = PlanHomePages(inputs);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    // Only the tab left active is shown; the others load behind it.
+    frame_->Tabs().OpenTab(pages[i].position, pages[i].address, i + 1 == pages.size());
+  }
 }
 
 void Startup::ListenForHandOvers() {

@@ -1,15 +1,14 @@
 #include "browsing/FirstLoadReport.h"
 
 #include <QtGlobal>
+#include <QSet>
 #include <cstdio>
+#include <memory>
 
-#include "browsing/BrowserView.h"
 #include "browsing/InternalPages.h"
 #include "browsing/TabHost.h"
 
 namespace {
-
-const char* const kReportedProperty = "velloLoadReported";
 
 bool IsAsked() { return !qEnvironmentVariableIsEmpty("VELLO_REPORT_LOADS"); }
 
@@ -23,15 +22,11 @@ void ReportLineWhenAsked(const QString& line) {
 
 void ReportFirstLoadsWhenAsked(TabHost& tabs) {
   if (!IsAsked()) return;
-  // Every tab is active once when it opens, activated.
-  QObject::connect(&tabs, &TabHost::ActiveViewChanged, &tabs, [](BrowserView* view) {
-    if (!view || view->property(kReportedProperty).isValid()) return;
-    view->setProperty(kReportedProperty, false);
-    QObject::connect(view, &BrowserView::DocumentCompleted, view, [view](const QString& address, const QString&) {
-      // The blank page a new tab may pass through is not a loaded page.
-      if (view->property(kReportedProperty).toBool() || address == internal_pages::kAboutBlank) return;
-      view->setProperty(kReportedProperty, true);
-      ReportLineWhenAsked(QStringLiteral("loaded ") + address);
-    });
+  auto reported = std::make_shared<QSet<int>>();
+  QObject::connect(&tabs, &TabHost::PageCompleted, &tabs, [reported](int tab_id, const QString& address) {
+    // The blank page a new tab may pass through is not a loaded page.
+    if (address == internal_pages::kAboutBlank || reported->contains(tab_id)) return;
+    reported->insert(tab_id);
+    ReportLineWhenAsked(QStringLiteral("loaded ") + address);
   });
 }
