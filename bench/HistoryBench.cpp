@@ -10,7 +10,12 @@
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
+#include "browsing/AddressCompletion.h"
+#include "browsing/SearchEngines.h"
 #include "common/XmlDoc.h"
 #include "history/AddressPrefixIndex.h"
 #include "history/HistoryIndex.h"
@@ -188,6 +193,29 @@ void BM_Store_AddHistory(benchmark::State& state) {
                  std::to_string(store.Entries().size()) + " items");
 }
 
+// What the address field runs on every typed character: URL mode for
+// Latin text, keyword mode (the search row, then titles containing the
+// text) for text with characters of code 128 or above. Each call is timed on
+// its own so that the 99th percentile is seen, not only the mean.
+const char* const kTypedTexts[] = {"site1234", "site12", "s", "热点", "标题 99999", "无此词"};
+
+void BM_Completion(benchmark::State& state) {
+  const HistoryIndex& index = Index();
+  const SearchEngine engine = SearchEngines::Defaults().At(2);
+  const QString typed = QString::fromUtf8(kTypedTexts[state.range(0)]);
+  std::vector<double> micros;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(AddressCompletion::Complete({typed, false, 0}, &index, engine));
+    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(micros.begin(), micros.end());
+  state.counters["p50_us"] = micros[micros.size() / 2];
+  state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+  state.SetLabel(typed.toStdString() + " -> " +
+                 std::to_string(AddressCompletion::Complete({typed, false, 0}, &index, engine).suggestions.Count()));
+}
+
 // The user-interface thread's share of a visit: the index takes in the
 // change the worker saved.
 void BM_Index_TakeInVisit(benchmark::State& state) {
@@ -212,6 +240,7 @@ void BM_Index_TakeOver(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_Completion)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Index_TakeInVisit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Index_TakeOver)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Index_Address)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);

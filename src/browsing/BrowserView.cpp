@@ -90,11 +90,16 @@ void BrowserView::Open(const QString& requested_address) {
   Navigate(steps.first());
   if (steps.size() > 1) {
     const QString page = steps.last();
-    QTimer::singleShot(kFirstPageDelayMs, this, [this, page] { Navigate(page); });
+    const int serial = navigation_serial_;
+    QTimer::singleShot(kFirstPageDelayMs, this, [this, page, serial] {
+      // A navigation asked for in the meantime wins over the delayed page.
+      if (serial == navigation_serial_) Navigate(page);
+    });
   }
 }
 
 void BrowserView::Navigate(const QString& address) {
+  ++navigation_serial_;
   state_.Navigate(address);
   LoadAddress(address);
 }

@@ -129,6 +129,7 @@ class BrowserView : public QWidget {
   NavigationState state_;
   PageSwitches switches_;
   int zoom_percent_ = 100;
+  int navigation_serial_ = 0;  // counts Navigate calls
   int progress_percent_ = 0;
   TabModel::Loading loading_ = TabModel::Loading::kNone;
 };

@@ -102,6 +102,17 @@ TEST_F(EngineTest, StartPageLoadsAndStaysOutOfTheOwnHistory) {
   EXPECT_TRUE(tabs_->ViewAt(0)->State().History().isEmpty());
 }
 
+// The start page arrives a moment after its blank page; an address asked
+// for in that moment must not be replaced by it.
+TEST_F(EngineTest, AddressAskedForWhileTheStartPageWaitsWins) {
+  server_.Serve("/asked", "<html><head><title>asked</title></head></html>");
+  tabs_->OpenTab(0, "mnu:start", true);
+  tabs_->ViewAt(0)->Navigate(server_.Url("/asked"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tabs_->ViewAt(0)->Title() == "asked"; }, kLoadMs));
+  QTest::qWait(500);
+  EXPECT_EQ(Address(0), server_.Url("/asked"));
+}
+
 TEST_F(EngineTest, ScriptWindowOpensATabRightOfTheActiveOne) {
   server_.Serve("/opener", "<html><body><a id=go href='#' onclick=\"window.open('/popup')\">open</a></body></html>");
   server_.Serve("/popup", "<html><head><title>popup</title></head></html>");
