@@ -248,6 +248,11 @@ void MainFrame::SetFullScreen(bool on) {
   ApplyBandVisibility();
 }
 
+QRect MainFrame::RectangleToSave(const QRect& work_area) const {
+  if (full_screen_) return was_maximized_ ? work_area : normal_rect_;
+  return isMaximized() ? work_area : geometry();
+}
+
 void MainFrame::RevealBarsAt(QPoint frame_point) {
   if (full_screen_ && reveal_.Update(frame_point, size(), BarAreaBottom())) ApplyBandVisibility();
 }

@@ -65,6 +65,10 @@ class MainFrame : public QWidget {
   // Shows the frame (restoring it when minimised) and brings it forward.
   void BringForward();
 
+  // The rectangle the next start opens with: `work_area` stands for
+  // maximised; in full screen, the rectangle full screen will return to.
+  QRect RectangleToSave(const QRect& work_area) const;
+
   void SetFullScreen(bool on);
   bool IsFullScreenMode() const { return full_screen_; }
   // Whether the bar area (bar rows and tab strip) is on screen.

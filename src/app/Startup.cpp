@@ -231,7 +231,7 @@ void Startup::ConnectSession() {
 }
 
 void Startup::SaveFrameRectangle() {
-  const QRect rect = frame_->isMaximized() || frame_->isFullScreen() ? WorkArea() : frame_->geometry();
+  const QRect rect = frame_->RectangleToSave(WorkArea());
   config_.x = rect.x();
   config_.y = rect.y();
   config_.cx = rect.width();

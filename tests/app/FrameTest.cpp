@@ -246,6 +246,8 @@ TEST_F(FrameTest, FullScreenHidesTheBarsUntilTheCursorReachesTheTopEdge) {
   EXPECT_EQ(config_.full_screen, 1);
   EXPECT_FALSE(frame_->BarAreaShown());
   EXPECT_FALSE(frame_->Tabs().Bar()->isVisible());
+  // Closing now keeps the rectangle full screen will return to.
+  EXPECT_EQ(frame_->RectangleToSave(QRect(0, 0, 5000, 5000)), before);
   QTest::qWait(100);
   SavePicture(frame_, "frame-full-screen.png");
 
