@@ -25,7 +25,6 @@ class SuggestionList {
   bool IsEmpty() const { return items_.isEmpty(); }
   const Suggestion& Item(int row) const { return items_[row]; }
   Suggestion& Item(int row) { return items_[row]; }
-  void Clear() { items_.clear(); }
 
  private:
   QList<Suggestion> items_;
