@@ -24,6 +24,7 @@
 #include "favorites/SyncChannelRelay.h"
 #include "platform/OsVersion.h"
 #include "platform/Registry.h"
+#include "platform/TerminationSignals.h"
 
 namespace {
 
@@ -166,6 +167,8 @@ int Startup::RunFrame(const CommandLine& line, int unclosed_pages) {
 
   handover::RegisterFrame();
   ListenForHandOvers();
+  // Asked to end by the system: no question, the same exit as after the last window.
+  platform::QuitOnTerminationSignals(frame_.get(), [] { QApplication::exit(0); });
   cpu_sampler_.Start();
   const int result = QApplication::exec();
   cpu_sampler_.Stop();

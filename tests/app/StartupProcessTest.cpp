@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QThread>
+#include <csignal>
 
 #include "TempDir.h"
 #include "TestHttpServer.h"
@@ -144,6 +145,24 @@ TEST_F(StartupProcessTest, PagesOfAKilledProcessAreOfferedAgain) {
     EXPECT_TRUE(next.WaitForOutput("offered " + page.toUtf8(), kStartMs)) << next.Output().constData();
   }
   EXPECT_TRUE(recorded().isEmpty());
+}
+
+// Asked to end by the system, the program ends as after closing its
+// window: the record of its open pages goes and its closed pages stay.
+TEST_F(StartupProcessTest, TerminationSignalEndsLikeANormalExit) {
+  platform::FileRegistry registry(profile_.ConfigHome() + "/Vello/registry");
+  auto first = StartFirstFrame();
+  VelloProcess second(profile_, {Url("/second")});
+  ASSERT_TRUE(second.WaitForExit(kStartMs));
+  const QString record = UnclosedPagesRecord::KeyOf(first->Pid());
+  const auto recorded = [&] { return registry.ValueNames(platform::RegistryHive::kCurrentUser, record); };
+  for (int i = 0; i < 300 && recorded().size() < 2; ++i) QThread::msleep(100);
+  ASSERT_EQ(recorded().size(), 2);
+
+  ::kill(static_cast<pid_t>(first->Pid()), SIGTERM);
+  ASSERT_TRUE(first->WaitForExit(kStartMs));
+  EXPECT_EQ(first->ExitCode(), 0);
+  EXPECT_TRUE(registry.SubKeys(platform::RegistryHive::kCurrentUser, UnclosedPagesRecord::kKey).isEmpty());
 }
 
 }  // namespace
