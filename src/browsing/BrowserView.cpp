@@ -89,13 +89,19 @@ void BrowserView::Open(const QString& requested_address) {
   if (steps.isEmpty()) return;
   Navigate(steps.first());
   if (steps.size() > 1) {
-    const QString page = steps.last();
-    const int serial = navigation_serial_;
-    QTimer::singleShot(kFirstPageDelayMs, this, [this, page, serial] {
-      // A navigation asked for in the meantime wins over the delayed page.
-      if (serial == navigation_serial_) Navigate(page);
-    });
+    delayed_page_ = steps.last();
+    delayed_serial_ = navigation_serial_;
   }
+}
+
+void BrowserView::StartDelayedPage() {
+  if (delayed_page_.isEmpty()) return;
+  const QString page = std::exchange(delayed_page_, {});
+  const int serial = delayed_serial_;
+  QTimer::singleShot(kFirstPageDelayMs, this, [this, page, serial] {
+    // A navigation asked for in the meantime wins over the delayed page.
+    if (serial == navigation_serial_) Navigate(page);
+  });
 }
 
 void BrowserView::Navigate(const QString& address) {
@@ -231,6 +237,10 @@ void BrowserView::OnNavigationStarted(const QUrl& url) {
 
 void BrowserView::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
   const QString address = ToAddress(info.url());
+  // The engine drops a navigation asked for while the blank page still
+  // loads: the page after it waits for the blank page's end.
+  if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus && address == internal_pages::kAboutBlank)
+    StartDelayedPage();
   switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
       return;

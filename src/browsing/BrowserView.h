@@ -113,6 +113,7 @@ class BrowserView : public QWidget {
 
  private:
   void LoadAddress(const QString& address);
+  void StartDelayedPage();
   void OnNavigationStarted(const QUrl& url);
   void OnLoadingChanged(const QWebEngineLoadingInfo& info);
   void OnTitleChanged(const QString& title);
@@ -130,6 +131,9 @@ class BrowserView : public QWidget {
   PageSwitches switches_;
   int zoom_percent_ = 100;
   int navigation_serial_ = 0;  // counts Navigate calls
+  // The start or recovery page a new tab opens once its blank page has loaded.
+  QString delayed_page_;
+  int delayed_serial_ = 0;
   int progress_percent_ = 0;
   TabModel::Loading loading_ = TabModel::Loading::kNone;
 };

@@ -8,6 +8,7 @@
 #include <QWebEngineProfile>
 
 #include "TempDir.h"
+#include "WaitUntil.h"
 #include "TestHttpServer.h"
 #include "app/AppConfig.h"
 #include "app/BrowsingSession.h"
@@ -64,7 +65,7 @@ class FrameFeaturesTest : public ::testing::Test {
   XAddressEdit* AddressField() const { return features_->AddressBar()->Edit(); }
   // The caption shows the title while the page still loads: wait for both.
   bool WaitForPage(const QString& title) {
-    return QTest::qWaitFor(
+    return WaitUntil(
         [&] {
           const BrowserView* view = frame_->Tabs().ActiveView();
           return frame_->windowTitle() == title + " - Vello" && view &&
@@ -90,7 +91,7 @@ TEST_F(FrameFeaturesTest, TypedAddressOpensAndIsRemembered) {
   EXPECT_EQ(AddressField()->text(), server_.Url("/news"));
 
   frame_->Router().Route(kCmdFocusAddress);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return AddressField()->hasFocus(); }, 2000));
+  ASSERT_TRUE(WaitUntil([&] { return AddressField()->hasFocus(); }, 2000));
   AddressField()->selectAll();
   QTest::keyClicks(AddressField(), server_.Url("/sport"));
   QTest::keyClick(AddressField(), Qt::Key_Return);
@@ -107,7 +108,7 @@ TEST_F(FrameFeaturesTest, CopyInTheAddressFieldStaysInTheField) {
   ASSERT_TRUE(WaitForPage("新闻中心"));
   const int tabs = frame_->Tabs().Model().Count();
   AddressField()->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return AddressField()->hasFocus(); }, 2000));
+  ASSERT_TRUE(WaitUntil([&] { return AddressField()->hasFocus(); }, 2000));
   AddressField()->selectAll();
   QApplication::clipboard()->clear();
   QTest::keyClick(AddressField(), Qt::Key_C, Qt::ControlModifier);

@@ -13,6 +13,7 @@
 #include <QWebEngineView>
 
 #include "TempDir.h"
+#include "WaitUntil.h"
 #include "TestHttpServer.h"
 #include "app/AcceleratorTable.h"
 #include "app/AppConfig.h"
@@ -82,7 +83,7 @@ class FrameTest : public ::testing::Test {
     frame_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
     for (int i = 0; i < tabs; ++i) frame_->Tabs().OpenTab(i, server_.Url("/news"), true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame_->windowTitle() == "新闻中心 - 今日要闻 - Vello"; }, kLoadMs));
+    ASSERT_TRUE(WaitUntil([&] { return frame_->windowTitle() == "新闻中心 - 今日要闻 - Vello"; }, kLoadMs));
   }
 
   // Takes the frame's own table out and records what the keys send instead.
@@ -98,7 +99,7 @@ class FrameTest : public ::testing::Test {
 
   void FocusAndWait(QWidget* widget) {
     widget->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == widget; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == widget; }, 2000));
   }
 
   void SavePicture(QWidget* widget, const QString& name) {
@@ -206,7 +207,7 @@ TEST_F(FrameTest, CaptionShowsTheActivePagesTitle) {
   Start();
   EXPECT_EQ(frame_->TitleBar()->Caption(), "新闻中心 - 今日要闻 - Vello");
   frame_->Tabs().OpenTab(1, server_.Url("/blank"), true);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return frame_->windowTitle() == "空白页 - Vello"; }, kLoadMs))
+  EXPECT_TRUE(WaitUntil([&] { return frame_->windowTitle() == "空白页 - Vello"; }, kLoadMs))
       << frame_->windowTitle().toStdString();
   EXPECT_EQ(frame_->TitleBar()->Caption(), "空白页 - Vello");
   frame_->Tabs().Model().Activate(0);
@@ -268,7 +269,7 @@ TEST_F(FrameTest, FullScreenHidesTheBarsUntilTheCursorReachesTheTopEdge) {
   EXPECT_FALSE(frame_->IsFullScreenMode());
   EXPECT_EQ(config_.full_screen, 0);
   EXPECT_TRUE(frame_->BarAreaShown());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return frame_->geometry() == before; }, 2000));
+  EXPECT_TRUE(WaitUntil([&] { return frame_->geometry() == before; }, 2000));
 }
 
 TEST_F(FrameTest, BossKeyIsRegisteredOnlyWhileBossBtnIsOn) {
@@ -316,7 +317,7 @@ TEST_F(FrameTest, MenusOpenByKeyWithStatesFromTheRouter) {
   EXPECT_TRUE(file_menu->actions().isEmpty());  // made on first opening
   FocusAndWait(PageInput());
   QTest::keyClick(PageInput(), Qt::Key_F, Qt::AltModifier);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return file_menu->isVisible(); }, 2000));
+  ASSERT_TRUE(WaitUntil([&] { return file_menu->isVisible(); }, 2000));
   const auto action = [](QMenu* menu, int id) -> QAction* {
     for (QAction* action : menu->actions()) {
       if (action->data().toInt() == id) return action;
@@ -345,7 +346,7 @@ TEST_F(FrameTest, MenusOpenByKeyWithStatesFromTheRouter) {
 
   QMenu* view_menu = frame_->MenuBar()->Menus().at(2);
   QTest::keyClick(PageInput(), Qt::Key_V, Qt::AltModifier);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view_menu->isVisible(); }, 2000));
+  ASSERT_TRUE(WaitUntil([&] { return view_menu->isVisible(); }, 2000));
   QMenu* bars = view_menu->actions().at(0)->menu();
   ASSERT_TRUE(bars);
   emit bars->aboutToShow();
@@ -358,7 +359,7 @@ TEST_F(FrameTest, MenusOpenByKeyWithStatesFromTheRouter) {
 TEST_F(FrameTest, PictureOfTheFrame) {
   Start(2);
   frame_->Tabs().OpenTab(2, "mnu:start", true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return frame_->Tabs().ViewAt(2)->Title() == "新标签页"; }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return frame_->Tabs().ViewAt(2)->Title() == "新标签页"; }, kLoadMs));
   QTest::qWait(300);
   SavePicture(frame_, "frame.png");
 }

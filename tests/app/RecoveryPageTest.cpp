@@ -8,10 +8,12 @@
 #include <memory>
 
 #include "TempDir.h"
+#include "WaitUntil.h"
 #include "TestHttpServer.h"
 #include "app/AppConfig.h"
 #include "browsing/BrowserProfile.h"
 #include "browsing/BrowserView.h"
+#include "browsing/EnginePage.h"
 #include "browsing/InternalPages.h"
 #include "browsing/TabHost.h"
 #include "common/IniFile.h"
@@ -45,14 +47,21 @@ class RecoveryPageTest : public ::testing::TestWithParam<int> {
     delete profile_;
   }
 
+  // The recovery tab passes through a blank page first; a question asked
+  // of that page is never answered, so ask once the recovery page is there.
+  static bool IsShowingRecovery(const BrowserView* view) {
+    return view->Page()->url() == QUrl(internal_pages::kRecovery) && view->LoadingState() == TabModel::Loading::kNone;
+  }
+
   QStringList CheckedBoxes(BrowserView* view) {
     QStringList boxes;
+    if (!WaitUntil([&] { return IsShowingRecovery(view); }, kLoadMs)) return boxes;
     bool answered = false;
     view->ReadCheckedBoxes(QStringLiteral("idbox_"), [&](const QStringList& ids) {
       boxes = ids;
       answered = true;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, kLoadMs));
+    EXPECT_TRUE(WaitUntil([&] { return answered; }, kLoadMs));
     return boxes;
   }
 
@@ -69,33 +78,33 @@ TEST_P(RecoveryPageTest, OpensTheCheckedPagesWhereTheRecoveryTabWas) {
   tabs_->OpenTab(0, server_.Url("/open"), true);
   tabs_->OpenTab(1, internal_pages::kRecovery, true);
   BrowserView* recovery = tabs_->ViewAt(1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return CheckedBoxes(recovery).size() == 2; }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return CheckedBoxes(recovery).size() == 2; }, kLoadMs));
 
   recovery->SetElementChecked(QStringLiteral("idbox_0"), false);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return CheckedBoxes(recovery) == QStringList({"idbox_1"}); }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return CheckedBoxes(recovery) == QStringList({"idbox_1"}); }, kLoadMs));
   recovery->ClickElement(QStringLiteral("OpenSelect"));
 
   const QStringList expected = config_.auto_close
                                    ? QStringList({server_.Url("/open"), server_.Url("/b")})
                                    : QStringList({server_.Url("/open"), internal_pages::kRecovery, server_.Url("/b")});
-  EXPECT_TRUE(QTest::qWaitFor([&] { return tabs_->Addresses() == expected; }, kLoadMs))
+  EXPECT_TRUE(WaitUntil([&] { return tabs_->Addresses() == expected; }, kLoadMs))
       << tabs_->Addresses().join(' ').toStdString();
   // The engine's requests need this thread's event loop: no blocking wait.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return server_.RequestedPaths().contains("/b"); }, kLoadMs));
+  EXPECT_TRUE(WaitUntil([&] { return server_.RequestedPaths().contains("/b"); }, kLoadMs));
   EXPECT_FALSE(server_.RequestedPaths().contains("/a"));
 }
 
 TEST_P(RecoveryPageTest, AutoCloseBoxFollowsAndWritesTheOption) {
   tabs_->OpenTab(0, internal_pages::kRecovery, true);
   BrowserView* recovery = tabs_->ViewAt(0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return CheckedBoxes(recovery).size() == 2; }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return CheckedBoxes(recovery).size() == 2; }, kLoadMs));
   std::optional<bool> shown;
   recovery->ReadElementChecked(QStringLiteral("autoClose"), [&](std::optional<bool> checked) { shown = checked; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return shown.has_value(); }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return shown.has_value(); }, kLoadMs));
   EXPECT_EQ(*shown, GetParam() != 0);
 
   recovery->ClickElement(QStringLiteral("autoClose"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return config_.auto_close != GetParam(); }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return config_.auto_close != GetParam(); }, kLoadMs));
   EXPECT_EQ(IniFile(config_.cfg_path).ReadInt(QStringLiteral("Main"), QStringLiteral("autoClose"), -1),
             config_.auto_close);
 }

@@ -13,6 +13,7 @@
 
 #include "BarsTestUtil.h"
 #include "TempDir.h"
+#include "WaitUntil.h"
 #include "app/AppConfig.h"
 #include "browsing/BarServices.h"
 #include "browsing/SearchEngines.h"

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "TempDir.h"
+#include "WaitUntil.h"
 #include "TestHttpServer.h"
 #include "app/AppConfig.h"
 #include "browsing/BrowserProfile.h"
@@ -45,7 +46,7 @@ class EngineTest : public ::testing::Test {
   TabModel& Model() { return tabs_->Model(); }
   QString Address(int position) { return tabs_->ViewAt(position)->State().PageAddress(); }
   bool WaitForAddress(int position, const QString& prefix) {
-    return QTest::qWaitFor(
+    return WaitUntil(
         [&] { return tabs_->ViewAt(position) && Address(position).startsWith(prefix); }, kLoadMs);
   }
 
@@ -61,7 +62,7 @@ TEST_F(EngineTest, NavigationUpdatesTitleAndAddress) {
   server_.Serve("/page", "<html><head><title>第一页</title></head><body><a id=a href='/next'>next</a></body></html>");
   const int position = tabs_->OpenTab(0, server_.Url("/page"), true);
   ASSERT_EQ(position, 0);
-  ASSERT_TRUE(QTest::qWaitFor(
+  ASSERT_TRUE(WaitUntil(
       [&] { return Model().TitleAt(0) == "第一页" && Model().LoadingAt(0) == TabModel::Loading::kNone; }, kLoadMs));
   EXPECT_EQ(Address(0), server_.Url("/page"));
   EXPECT_EQ(Model().AddressAt(0), server_.Url("/page"));
@@ -83,7 +84,7 @@ TEST_F(EngineTest, FailedLoadsShowTheErrorPageWithTheFailedAddress) {
     // The address bar keeps the address that failed.
     EXPECT_EQ(tabs_->ViewAt(position)->State().AddressBarText(), failing);
     // The error page is a real page of ours.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tabs_->ViewAt(position)->Title() == "网页无法访问"; }, kLoadMs));
+    EXPECT_TRUE(WaitUntil([&] { return tabs_->ViewAt(position)->Title() == "网页无法访问"; }, kLoadMs));
   }
 }
 
@@ -97,8 +98,8 @@ TEST_F(EngineTest, NotFoundTitleBecomesTheNotFoundPage) {
 // start page itself shows; the order of the steps is checked without it.
 TEST_F(EngineTest, StartPageLoadsAndStaysOutOfTheOwnHistory) {
   tabs_->OpenTab(0, "mnu:start", true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Address(0) == "mnu:start"; }, kLoadMs));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return tabs_->ViewAt(0)->Title() == "新标签页"; }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return Address(0) == "mnu:start"; }, kLoadMs));
+  EXPECT_TRUE(WaitUntil([&] { return tabs_->ViewAt(0)->Title() == "新标签页"; }, kLoadMs));
   EXPECT_TRUE(tabs_->ViewAt(0)->State().History().isEmpty());
 }
 
@@ -108,7 +109,7 @@ TEST_F(EngineTest, AddressAskedForWhileTheStartPageWaitsWins) {
   server_.Serve("/asked", "<html><head><title>asked</title></head></html>");
   tabs_->OpenTab(0, "mnu:start", true);
   tabs_->ViewAt(0)->Navigate(server_.Url("/asked"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return tabs_->ViewAt(0)->Title() == "asked"; }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return tabs_->ViewAt(0)->Title() == "asked"; }, kLoadMs));
   QTest::qWait(500);
   EXPECT_EQ(Address(0), server_.Url("/asked"));
 }
@@ -125,7 +126,7 @@ TEST_F(EngineTest, ScriptWindowOpensATabRightOfTheActiveOne) {
     tabs_->OpenTab(2, server_.Url("/opener"), true);
     Model().Activate(1);
     BrowserView* opener = tabs_->ViewAt(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opener->LoadingState() == TabModel::Loading::kNone &&
+    ASSERT_TRUE(WaitUntil([&] { return opener->LoadingState() == TabModel::Loading::kNone &&
                                              opener->State().CurrentAddress() == server_.Url("/opener"); },
                                 kLoadMs));
     opener->SetZoom(130);
@@ -135,7 +136,7 @@ TEST_F(EngineTest, ScriptWindowOpensATabRightOfTheActiveOne) {
     QWidget* input = opener->EngineView()->focusProxy();
     ASSERT_NE(input, nullptr);
     QTest::mouseClick(input, Qt::LeftButton, {}, link);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().Count() == 4; }, kLoadMs));
+    ASSERT_TRUE(WaitUntil([&] { return Model().Count() == 4; }, kLoadMs));
     ASSERT_TRUE(WaitForAddress(2, server_.Url("/popup")));
     EXPECT_EQ(Model().ActivePosition(), activate ? 2 : 1);
     EXPECT_EQ(tabs_->ViewAt(2)->Zoom(), 130);
@@ -151,11 +152,11 @@ TEST_F(EngineTest, WatchdogClosesATabWhosePageStopsAnswering) {
   server_.Serve("/hang", "<title>hang</title><script>setTimeout(function () { for (;;) {} }, 300)</script>");
   tabs_->OpenTab(0, server_.Url("/calm"), true);
   tabs_->OpenTab(1, server_.Url("/hang"), true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Model().TitleAt(1) == "hang"; }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return Model().TitleAt(1) == "hang"; }, kLoadMs));
   HungTabWatchdog watchdog(*tabs_);
   QSignalSpy closed(&watchdog, &HungTabWatchdog::TabClosed);
   watchdog.Start();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return closed.count() == 1; }, kLoadMs));
   ASSERT_EQ(Model().Count(), 1);
   EXPECT_EQ(Model().AddressAt(0), server_.Url("/calm"));
   // A page that answers is left alone.
@@ -177,7 +178,7 @@ fetch('mnu:start').then(function () { document.title = 'fetched'; },
                         function () { document.title = 'refused'; });
 </script></body></html>)");
   tabs_->OpenTab(0, server_.Url("/probe"), true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Model().TitleAt(0) == "refused" || Model().TitleAt(0) == "fetched"; },
+  ASSERT_TRUE(WaitUntil([&] { return Model().TitleAt(0) == "refused" || Model().TitleAt(0) == "fetched"; },
                               kLoadMs));
   EXPECT_EQ(Model().TitleAt(0), "refused");
   BrowserView* view = tabs_->ViewAt(0);
@@ -188,7 +189,7 @@ fetch('mnu:start').then(function () { document.title = 'fetched'; },
       " return d && d.title ? d.title : 'closed'; }"
       " catch (e) { return 'closed'; } })()",
       [&](const QVariant& result) { framed = result; answered = true; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return answered; }, kLoadMs));
   EXPECT_EQ(framed.toString(), "closed");
   view->Page()->runJavaScript("document.getElementById('l').click()");
   QTest::qWait(1500);

@@ -5,6 +5,7 @@
 #include <QWebEngineProfile>
 
 #include "TempDir.h"
+#include "WaitUntil.h"
 #include "TestHttpServer.h"
 #include "app/AppConfig.h"
 #include "app/MainFrame.h"
@@ -31,7 +32,7 @@ TEST(FramePictureTest, FrameWithThreeTabs) {
     tabs.OpenTab(0, server.Url("/news"), true);
     tabs.OpenTab(1, server.Url("/slow"), true);
     tabs.OpenTab(2, "mnu:start", true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tabs.ViewAt(2)->Title() == "新标签页"; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return tabs.ViewAt(2)->Title() == "新标签页"; }, 20000));
     QTest::qWait(500);
     const QString folder = qEnvironmentVariable("VELLO_PICTURE_DIR", files.Path());
     QDir().mkpath(folder);

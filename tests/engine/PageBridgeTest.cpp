@@ -12,6 +12,7 @@
 
 #include "../browsing/QtPrinters.h"
 #include "TempDir.h"
+#include "WaitUntil.h"
 #include "TestHttpServer.h"
 #include "browsing/BrowserProfile.h"
 #include "browsing/BrowserView.h"
@@ -49,7 +50,7 @@ class PageBridgeTest : public ::testing::Test {
   void Load(const QString& address) {
     QSignalSpy completed(view_, &BrowserView::DocumentCompleted);
     view_->Navigate(address);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(WaitUntil(
         [&] {
           for (const QList<QVariant>& args : completed) {
             if (args.at(0).toString() == address) return true;
@@ -72,7 +73,7 @@ class PageBridgeTest : public ::testing::Test {
     view_->Page()->runJavaScript(script);
     // Answers may arrive after a failed wait: they go to shared state.
     auto result = std::make_shared<std::optional<QVariant>>();
-    const bool done = QTest::qWaitFor(
+    const bool done = WaitUntil(
         [&] {
           view_->Page()->runJavaScript(QStringLiteral("window.__test ? [window.__test.v] : null"),
                                        [result](const QVariant& value) {
@@ -108,7 +109,7 @@ class PageBridgeTest : public ::testing::Test {
   T Await(Start start) {
     auto result = std::make_shared<std::optional<T>>();
     start([result](const T& value) { *result = value; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return result->has_value(); }, kLoadMs));
+    EXPECT_TRUE(WaitUntil([&] { return result->has_value(); }, kLoadMs));
     return result->value_or(T{});
   }
 
@@ -143,7 +144,7 @@ TEST_F(PageBridgeTest, WebPagesLearnNothingAndNeedAUserActionToAskForAFavorite) 
   EXPECT_EQ(Eval("JSON.stringify([window.external.IsLogin(), window.external.GetUsername()])").toString().toStdString(),
             R"([false,""])");
   // A call forged past window.external is answered by the program: still nothing.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Eval("window.forged !== null").toBool(); }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return Eval("window.forged !== null").toBool(); }, kLoadMs));
   EXPECT_EQ(Eval("JSON.stringify([window.forged.id, window.forged.value])").toString().toStdString(), R"([7,""])");
   // The page cannot take window.external's place of its own.
   EXPECT_EQ(Eval("(function () { try { window.external = {IsLogin: function () { return true; }}; } catch (e) {}"
@@ -153,7 +154,7 @@ TEST_F(PageBridgeTest, WebPagesLearnNothingAndNeedAUserActionToAskForAFavorite) 
   EXPECT_EQ(favorites.count(), 0);
 
   ClickAt("fav");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return favorites.count() == 1; }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return favorites.count() == 1; }, kLoadMs));
   EXPECT_EQ(favorites.at(0).at(0).toString(), "http://fav.example/");
   EXPECT_EQ(favorites.at(0).at(1).toString(), "收藏");
 }
@@ -199,11 +200,11 @@ TEST_F(PageBridgeTest, ClicksOnInternalPagesReachTheProgram) {
   QSignalSpy clicks(view_, &BrowserView::InternalPageClicked);
   Load("mnu:last");
   ClickAt("OpenSelect");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !clicks.isEmpty(); }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return !clicks.isEmpty(); }, kLoadMs));
   EXPECT_EQ(clicks.takeFirst(), (QVariantList{"last", "OpenSelect"}));
 
   view_->ClickElement(RecoveryPageList::kAutoCloseId);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !clicks.isEmpty(); }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return !clicks.isEmpty(); }, kLoadMs));
   EXPECT_EQ(clicks.takeFirst(), (QVariantList{"last", "autoClose"}));
   EXPECT_EQ(Await<std::optional<bool>>([this](auto done) { view_->ReadElementChecked("autoClose", done); }),
             std::optional<bool>(true));
@@ -211,7 +212,7 @@ TEST_F(PageBridgeTest, ClicksOnInternalPagesReachTheProgram) {
   // A pending click waits for the next internal page to complete.
   view_->SetPendingClick(RecoveryPageList::kAutoCloseId);
   Load("mnu:last");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !clicks.isEmpty(); }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return !clicks.isEmpty(); }, kLoadMs));
   EXPECT_EQ(clicks.takeFirst(), (QVariantList{"last", "autoClose"}));
 }
 
@@ -241,7 +242,7 @@ TEST_F(PageBridgeTest, WebPagesCannotUseTheClickDispatcher) {
 
   // The user's own clicks stay the page's business.
   ClickAt("OpenSelect");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view_->Title() == "clicked"; }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return view_->Title() == "clicked"; }, kLoadMs));
   QTest::qWait(kSettleMs);
   EXPECT_TRUE(clicks.isEmpty());
 }
@@ -280,9 +281,9 @@ TEST_F(PageBridgeTest, RecoveryPageListIsFilledAndReadBack) {
 
   // The page's own buttons check and clear the whole list.
   ClickAt("selectAll");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return CheckedBoxes().size() == 2; }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return CheckedBoxes().size() == 2; }, kLoadMs));
   ClickAt("selectNone");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return CheckedBoxes().isEmpty(); }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return CheckedBoxes().isEmpty(); }, kLoadMs));
 }
 
 // "ExecScripts" off stops scripts on web pages only.
@@ -299,7 +300,7 @@ TEST_F(PageBridgeTest, ScriptSwitchSparesInternalPages) {
   Load("mnu:last");
   view_->SetElementHtml(RecoveryPageList::kListId, RecoveryPageList::Html({{server_.Url("/a"), "a"}}));
   ClickAt("selectNone");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return CheckedBoxes().isEmpty(); }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return CheckedBoxes().isEmpty(); }, kLoadMs));
 }
 
 TEST_F(PageBridgeTest, ContextMenuOffersFavoritesAndEncodings) {
@@ -307,10 +308,13 @@ TEST_F(PageBridgeTest, ContextMenuOffersFavoritesAndEncodings) {
   Load(server_.Url("/menu"));
   QSignalSpy favorites(view_, &BrowserView::AddFavoriteRequested);
   QWidget* input = view_->EngineView()->focusProxy();
-  QTest::mouseClick(input, Qt::RightButton, {}, QPoint(300, 300));
   QMenu* menu = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); },
-                              kLoadMs));
+  // A page that has just loaded may not take input yet: click again until it does.
+  for (int attempt = 0; attempt < 10 && !menu; ++attempt) {
+    QTest::mouseClick(input, Qt::RightButton, {}, QPoint(300, 300));
+    WaitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, kLoadMs / 10);
+  }
+  ASSERT_NE(menu, nullptr);
   QStringList texts;
   QAction* add = nullptr;
   QMenu* encodings = nullptr;
@@ -342,9 +346,9 @@ TEST_F(PageBridgeTest, TabPastTheLastElementLeavesThePage) {
     input->setFocus();
     const QString script = QStringLiteral("(document.getElementById('%1').focus(),"
                                           " document.hasFocus() ? document.activeElement.id : '')").arg(id);
-    if (!QTest::qWaitFor([&] { return Eval(script).toString() == id; }, kLoadMs)) return false;
+    if (!WaitUntil([&] { return Eval(script).toString() == id; }, kLoadMs)) return false;
     const int keys = Eval("window.keys").toInt();
-    return QTest::qWaitFor(
+    return WaitUntil(
         [&] {
           QTest::keyClick(input, Qt::Key_Shift);
           return Eval("window.keys").toInt() > keys;
@@ -353,12 +357,12 @@ TEST_F(PageBridgeTest, TabPastTheLastElementLeavesThePage) {
   };
   ASSERT_TRUE(focus("last"));
   QTest::keyClick(input, Qt::Key_Tab);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !leaves.isEmpty(); }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return !leaves.isEmpty(); }, kLoadMs));
   EXPECT_EQ(leaves.takeFirst(), QVariantList{true});
 
   ASSERT_TRUE(focus("first"));
   QTest::keyClick(input, Qt::Key_Backtab, Qt::ShiftModifier);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !leaves.isEmpty(); }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return !leaves.isEmpty(); }, kLoadMs));
   EXPECT_EQ(leaves.takeFirst(), QVariantList{false});
 }
 
@@ -387,7 +391,7 @@ TEST_F(PageBridgeTest, DropsOpenTabsUnlessThePageTakesThem) {
     QApplication::sendEvent(target, &enter);
     EXPECT_TRUE(enter.isAccepted());
     // The page hears dragover while the pointer moves.
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(WaitUntil(
         [&] {
           QDragMoveEvent move(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, {});
           QApplication::sendEvent(target, &move);
@@ -400,7 +404,7 @@ TEST_F(PageBridgeTest, DropsOpenTabsUnlessThePageTakesThem) {
   };
 
   drag(QPoint(100, 300), [&] { return !takes.isEmpty() && takes.last() == QVariantList{true}; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view_->Title() == "page took " + link; }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return view_->Title() == "page took " + link; }, kLoadMs));
   EXPECT_TRUE(opened.isEmpty());
 
   drag(QPoint(100, 100), [&] { return takes.last() == QVariantList{false}; });

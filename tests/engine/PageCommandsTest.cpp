@@ -11,6 +11,7 @@
 #include <QWebEngineView>
 
 #include "TempDir.h"
+#include "WaitUntil.h"
 #include "TestHttpServer.h"
 #include "app/AppConfig.h"
 #include "app/Commands.h"
@@ -54,7 +55,7 @@ class PageCommandsTest : public ::testing::Test {
 
   BrowserView* View(int position) { return tabs_->ViewAt(position); }
   bool WaitForLoaded(int position, const QString& address) {
-    return QTest::qWaitFor(
+    return WaitUntil(
         [&] {
           return View(position) && View(position)->State().PageAddress() == address &&
                  View(position)->LoadingState() == TabModel::Loading::kNone;
@@ -148,8 +149,8 @@ TEST_F(PageCommandsTest, OfflineKeepsEveryRequestOffTheNetwork) {
   EXPECT_TRUE(commands_->StateOf(kCmdWorkOffline).checked);
 
   const int position = tabs_->OpenTab(0, server_.Url("/page"), true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return View(position)->State().PageAddress().startsWith("mnu:err"); }, kLoadMs));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return View(position)->Title() == "网页无法访问"; }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return View(position)->State().PageAddress().startsWith("mnu:err"); }, kLoadMs));
+  EXPECT_TRUE(WaitUntil([&] { return View(position)->Title() == "网页无法访问"; }, kLoadMs));
   // The program's own pages and local files still open.
   OpenLoaded("mnu:start");
   const QString local = QUrl::fromLocalFile(files_.Write("local.html", "<title>local</title>")).toString();
@@ -174,7 +175,7 @@ TEST_F(PageCommandsTest, RefreshAllAndStopAllReachEveryTab) {
   tabs_->Model().Activate(1);
   commands_->HandleCommand(kCmdRefreshAll);
   for (const char* path : {"/a", "/b", "/c"})
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server_.RequestedPaths().count(path) == 2; }, kLoadMs)) << path;
+    EXPECT_TRUE(WaitUntil([&] { return server_.RequestedPaths().count(path) == 2; }, kLoadMs)) << path;
 
   // A server that takes requests and never answers keeps pages loading.
   QTcpServer silent;
@@ -185,7 +186,7 @@ TEST_F(PageCommandsTest, RefreshAllAndStopAllReachEveryTab) {
   });
   for (int position = 0; position < 3; ++position)
     View(position)->Navigate(QStringLiteral("http://127.0.0.1:%1/hang%2").arg(silent.serverPort()).arg(position));
-  ASSERT_TRUE(QTest::qWaitFor(
+  ASSERT_TRUE(WaitUntil(
       [&] {
         for (int position = 0; position < 3; ++position)
           if (View(position)->LoadingState() == TabModel::Loading::kNone) return false;
@@ -194,7 +195,7 @@ TEST_F(PageCommandsTest, RefreshAllAndStopAllReachEveryTab) {
       kLoadMs));
   commands_->HandleCommand(kCmdStopAll);
   for (int position = 0; position < 3; ++position) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return View(position)->LoadingState() == TabModel::Loading::kNone; }, kLoadMs));
+    EXPECT_TRUE(WaitUntil([&] { return View(position)->LoadingState() == TabModel::Loading::kNone; }, kLoadMs));
     // Stopping is no failure: no error page.
     EXPECT_FALSE(View(position)->State().PageAddress().startsWith("mnu:err"));
   }
@@ -254,7 +255,7 @@ TEST_F(PageCommandsTest, ViewSourceOpensRightOfTheActiveTab) {
   commands_->HandleCommand(kCmdViewSource);
   ASSERT_EQ(tabs_->Model().Count(), 3);
   EXPECT_EQ(tabs_->Model().ActivePosition(), 1);
-  EXPECT_TRUE(QTest::qWaitFor(
+  EXPECT_TRUE(WaitUntil(
       [&] { return View(1)->EngineView()->url().toString() == "view-source:" + server_.Url("/first"); }, kLoadMs));
 }
 
@@ -270,7 +271,7 @@ TEST_F(PageCommandsTest, PropertiesDescribeThePageAsItArrived) {
 
   std::optional<PageFacts> facts;
   PagePropertiesDialog::Gather(View(0)->Page(), [&](const PageFacts& gathered) { facts = gathered; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return facts.has_value(); }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return facts.has_value(); }, kLoadMs));
   EXPECT_EQ(facts->title, "属性测试");
   EXPECT_EQ(facts->address, server_.Url("/props"));
   EXPECT_EQ(facts->content_type, "text/html");
