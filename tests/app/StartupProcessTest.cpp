@@ -37,9 +37,23 @@ class StartupProcessTest : public ::testing::Test {
     return first;
   }
 
+  // A frame with its first page and a second one handed over by another
+  // start, once both are in the frame's record of open pages.
+  std::unique_ptr<VelloProcess> StartFrameShowingTwoPages() {
+    auto frame = StartFirstFrame();
+    VelloProcess second(profile_, {Url("/second")});
+    EXPECT_TRUE(second.WaitForExit(kStartMs));
+    for (int i = 0; i < 300 && RecordedPages(frame->Pid()).size() < 2; ++i) QThread::msleep(100);
+    return frame;
+  }
+  QStringList RecordedPages(qint64 pid) const {
+    return registry_.ValueNames(platform::RegistryHive::kCurrentUser, UnclosedPagesRecord::KeyOf(pid));
+  }
+
   TempDir dir_;
   VelloProfile profile_;
   TestHttpServer server_;
+  platform::FileRegistry registry_{profile_.ConfigHome() + "/Vello/registry"};
   int frames_started_ = 0;
 };
 
@@ -129,40 +143,28 @@ TEST_F(StartupProcessTest, UpdateWaitsWhileAnotherProcessIsFirst) {
 // start that only hands over its address leaves a running process's record
 // alone, and the next real start takes the record and offers both pages.
 TEST_F(StartupProcessTest, PagesOfAKilledProcessAreOfferedAgain) {
-  platform::FileRegistry registry(profile_.ConfigHome() + "/Vello/registry");
-  auto first = StartFirstFrame();
-  VelloProcess second(profile_, {Url("/second")});
-  ASSERT_TRUE(second.WaitForExit(kStartMs));
-  const QString record = UnclosedPagesRecord::KeyOf(first->Pid());
-  const auto recorded = [&] { return registry.ValueNames(platform::RegistryHive::kCurrentUser, record); };
-  for (int i = 0; i < 300 && recorded().size() < 2; ++i) QThread::msleep(100);
-  ASSERT_EQ(recorded().size(), 2) << first->Output().constData();
+  auto first = StartFrameShowingTwoPages();
+  const QStringList pages = RecordedPages(first->Pid());
+  ASSERT_EQ(pages.size(), 2) << first->Output().constData();
 
-  const QStringList pages = recorded();
   first->Kill();
   VelloProcess next(profile_, {});
   for (const QString& page : pages) {
     EXPECT_TRUE(next.WaitForOutput("offered " + page.toUtf8(), kStartMs)) << next.Output().constData();
   }
-  EXPECT_TRUE(recorded().isEmpty());
+  EXPECT_TRUE(RecordedPages(first->Pid()).isEmpty());
 }
 
 // Asked to end by the system, the program ends as after closing its
-// window: the record of its open pages goes and its closed pages stay.
+// window, and the record of its open pages goes with it.
 TEST_F(StartupProcessTest, TerminationSignalEndsLikeANormalExit) {
-  platform::FileRegistry registry(profile_.ConfigHome() + "/Vello/registry");
-  auto first = StartFirstFrame();
-  VelloProcess second(profile_, {Url("/second")});
-  ASSERT_TRUE(second.WaitForExit(kStartMs));
-  const QString record = UnclosedPagesRecord::KeyOf(first->Pid());
-  const auto recorded = [&] { return registry.ValueNames(platform::RegistryHive::kCurrentUser, record); };
-  for (int i = 0; i < 300 && recorded().size() < 2; ++i) QThread::msleep(100);
-  ASSERT_EQ(recorded().size(), 2);
+  auto first = StartFrameShowingTwoPages();
+  ASSERT_EQ(RecordedPages(first->Pid()).size(), 2);
 
   ::kill(static_cast<pid_t>(first->Pid()), SIGTERM);
   ASSERT_TRUE(first->WaitForExit(kStartMs));
   EXPECT_EQ(first->ExitCode(), 0);
-  EXPECT_TRUE(registry.SubKeys(platform::RegistryHive::kCurrentUser, UnclosedPagesRecord::kKey).isEmpty());
+  EXPECT_TRUE(registry_.SubKeys(platform::RegistryHive::kCurrentUser, UnclosedPagesRecord::kKey).isEmpty());
 }
 
 }  // namespace
