@@ -29,6 +29,7 @@ FrameFeatures::FrameFeatures(MainFrame& frame, BrowsingSession& session, Offline
   ConnectAddressBar();
   ConnectSearchBar();
   ConnectClosedPages(session.Records());
+  FeedSessionRecords(session.Records());
   frame_.Router().Add(CommandRouter::Stage::kBars, address_bar_);
   frame_.Router().Add(CommandRouter::Stage::kTabs, page_commands_);
   frame_.Router().Add(CommandRouter::Stage::kTabs, &session_commands_);
@@ -99,6 +100,17 @@ void FrameFeatures::ConnectSearchBar() {
     tabs.OpenTab(tabs.Model().ActivePosition() + 1, address, activate);
   });
   connect(&tabs, &TabHost::ActiveTitleChanged, search_bar_, &XSearchBar::SetActiveTitle);
+}
+
+void FrameFeatures::FeedSessionRecords(SessionRecords& records) {
+  connect(&frame_.Tabs(), &TabHost::PageCompleted, &records,
+          [&records](int tab_id, const QString& address, const QString& title) {
+            records.PageCompleted(tab_id, {address, title});
+          });
+  connect(&frame_.Tabs(), &TabHost::TabGone, &records,
+          [&records](int tab_id, const QString& address, const QString& title) {
+            records.TabGone(tab_id, {address, title});
+          });
 }
 
 void FrameFeatures::ConnectClosedPages(SessionRecords& records) {

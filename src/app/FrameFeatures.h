@@ -17,7 +17,8 @@ class XSearchBar;
 
 // Puts the browsing features into a frame: the address and search bars in
 // their bands, the page commands and the reopening of closed pages in the
-// router, and the tabs' requests that need a bar. Goes before the frame.
+// router, the tabs' requests that need a bar, and what the tabs leave to
+// the session's records. Goes before the frame.
 class FrameFeatures : public QObject {
   Q_OBJECT
 
@@ -33,6 +34,8 @@ class FrameFeatures : public QObject {
   void ConnectAddressBar();
   void ConnectSearchBar();
   void ConnectClosedPages(SessionRecords& records);
+  // Completed pages and closed tabs reach the session's records.
+  void FeedSessionRecords(SessionRecords& records);
   void FollowActiveView(BrowserView* view);
   void MoveFocusOutOfPage(bool forward);
 

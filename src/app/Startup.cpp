@@ -154,7 +154,7 @@ int Startup::RunFrame(const CommandLine& line, int unclosed_pages) {
   frame_ = std::make_unique<MainFrame>(config_, profile_);
   ReportFirstLoadsWhenAsked(frame_->Tabs());
   features_ = std::make_unique<FrameFeatures>(*frame_, *session_, *offline);
-  ConnectSession();
+  new RecoveryPage(frame_->Tabs(), config_, services_.recovery->UnclosedPages(), frame_.get());
   const QRect saved(config_.x, config_.y, config_.cx, config_.cy);
   if (saved == WorkArea()) {
     frame_->showMaximized();
@@ -218,19 +218,6 @@ void Startup::ListenForHandOvers() {
                      frame->BringForward();
                      if (!address->isEmpty()) frame->OpenAddress(*address);
                    });
-}
-
-void Startup::ConnectSession() {
-  SessionRecords& records = session_->Records();
-  QObject::connect(&frame_->Tabs(), &TabHost::PageCompleted, &records,
-                   [&records](int tab_id, const QString& address, const QString& title) {
-                     records.PageCompleted(tab_id, {address, title});
-                   });
-  QObject::connect(&frame_->Tabs(), &TabHost::TabGone, &records,
-                   [&records](int tab_id, const QString& address, const QString& title) {
-                     records.TabGone(tab_id, {address, title});
-                   });
-  new RecoveryPage(frame_->Tabs(), config_, services_.recovery->UnclosedPages(), frame_.get());
 }
 
 void Startup::SaveFrameRectangle() {

@@ -34,7 +34,6 @@ class Startup {
   void OpenHomePages(bool show_recovery_page);
   void ListenForHandOvers();
   void SaveFrameRectangle();
-  void ConnectSession();
 
   StartupServices services_;
   AppConfig config_;

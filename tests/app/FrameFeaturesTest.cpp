@@ -46,14 +46,6 @@ class FrameFeaturesTest : public ::testing::Test {
     frame_->show();
     frame_->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(frame_));
-    QObject::connect(&frame_->Tabs(), &TabHost::PageCompleted, &session_.Records(),
-                     [this](int tab_id, const QString& address, const QString& title) {
-                       session_.Records().PageCompleted(tab_id, {address, title});
-                     });
-    QObject::connect(&frame_->Tabs(), &TabHost::TabGone, &session_.Records(),
-                     [this](int tab_id, const QString& address, const QString& title) {
-                       session_.Records().TabGone(tab_id, {address, title});
-                     });
   }
   ~FrameFeaturesTest() override {
     features_.reset();
