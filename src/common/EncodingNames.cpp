@@ -185,7 +185,7 @@ bool SameLowered(QStringView name, const char* entry, int entry_length) {
 
 int CodePageOf(QStringView name) {
   if (name.isEmpty()) return 0;
-  if (name.startsWith(u"UTF-32", Qt::CaseInsensitive)) return kUtf32CodePage;
+  if (name.startsWith(u"UTF-32")) return kUtf32CodePage;
   if (name.size() >= kMaxNameLength) return kUnknownCodePage;
   unsigned sum = 0;
   for (QChar c : name) sum += LowerAscii(c.unicode());

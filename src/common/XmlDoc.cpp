@@ -282,7 +282,7 @@ QString XmlDoc::TextOf(int element) const {
       i = FindSequence(p, lt + 4, end, u"-->") + 3;
     } else if (StartsWith(p, lt, end, u"<?")) {
       i = FindSequence(p, lt + 2, end, u"?>") + 2;
-    } else if (StartsWithNoCase(p, lt, end, u"<!doctype")) {
+    } else if (StartsWith(p, lt, end, u"<!DOCTYPE")) {
       i = DoctypeEnd(p, lt + 9, end) + 1;
     } else {
       *out++ = u'<';  // a stray end tag, kept as text

@@ -221,9 +221,9 @@ bool Parser::BangTag() {
     }
     return SkipTo(FindSequence(p_, start + 9, n_, u"]]>"), 3, "CDATA Section");
   }
-  static constexpr QStringView kDoctype = u"<!doctype";
-  if (StartsWithNoCase(p_, start, n_, kDoctype)) return SkipTo(DoctypeEnd(p_, start + 9, n_), 1, "Doctype");
-  if (n_ - start < kDoctype.size() && StartsWithNoCase(p_, start, n_, kDoctype.first(n_ - start)))
+  static constexpr QStringView kDoctype = u"<!DOCTYPE";
+  if (StartsWith(p_, start, n_, kDoctype)) return SkipTo(DoctypeEnd(p_, start + 9, n_), 1, "Doctype");
+  if (n_ - start < kDoctype.size() && StartsWith(p_, start, n_, kDoctype.first(n_ - start)))
     return SkipTo(n_, 0, "tag");
   Incorrect("! tag");
   return true;

@@ -58,6 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{u"<r/><!DOCTYPE a [ <!ENTITY x 'y'> ", u"Doctype at offset 4 unterminated", false, u"r"},
         ParseCase{u"<a><", u"tag at offset 3 unterminated", false, u"a"},
         ParseCase{u"<a><!DOC", u"tag at offset 3 unterminated", false, u"a"},
+        // The declaration keyword is upper case only; other spellings stay text.
+        ParseCase{u"<a><!doctype a></a>", u"Incorrect ! tag at offset 3", false, u"a=<!doctype a>"},
+        ParseCase{u"<a><!Doctype a></a>", u"Incorrect ! tag at offset 3", false, u"a=<!Doctype a>"},
+        ParseCase{u"<a><!doc</a>", u"Incorrect ! tag at offset 3", false, u"a=<!doc"},
         ParseCase{u"<a>< b</a>", u"Incorrect tag name character at offset 3", false, u"a=< b"},
         ParseCase{u"<a><!x></a>", u"Incorrect ! tag at offset 3", false, u"a=<!x>"},
         ParseCase{u"<a><!-x></a>", u"Incorrect comment tag at offset 3", false, u"a=<!-x>"},
@@ -228,6 +232,10 @@ TEST(XmlDocParse, CodePageOf) {
                         Case{u"utf-16", 1200},
                         Case{u"unicodeFFFE", 1201},
                         Case{u"UTF-32BE", 65005},
+                        Case{u"UTF-32", 65005},
+                        // Only that exact spelling names UTF-32; others go to the table.
+                        Case{u"utf-32", -1},
+                        Case{u"Utf-32LE", -1},
                         Case{u"_iso-2022-jp$sio", 50222},
                         Case{u"iso_646.irv:1991", 20127},
                         Case{u"extended_unix_code_packed_format_for_japanese", 51932},
