@@ -1,19 +1,14 @@
 #include "platform/BusNames.h"
 
-#include <QDir>
 #include <unistd.h>
+
+#include "platform/PrivateFolder.h"
 
 namespace platform {
 
 namespace {
 
-// The folder for lock files: the user's runtime folder, else the temporary one.
-QString LockFolder() {
-  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  return runtime.isEmpty() ? QDir::tempPath() : runtime;
-}
-
-// Keeps names usable both as a shm name and as part of a file name.
+// Keeps a namespace within one file name.
 QString Sanitized(const QString& name) {
   QString out = name;
   for (QChar& c : out) {
@@ -32,10 +27,11 @@ BusNames BusNames::ForCurrentUser() {
 }
 
 BusNames BusNames::ForNamespace(const QString& name) {
-  const QString base = QStringLiteral("vello-bus-") + Sanitized(name);
-  const QString prefix = LockFolder() + u'/' + base;
+  const QString folder = PrivateFolder();
+  if (folder.isEmpty()) return {};
+  const QString prefix = folder + QStringLiteral("/bus-") + Sanitized(name);
   return {
-      (u'/' + base).toUtf8(),
+      prefix + QStringLiteral("-block"),
       prefix + QStringLiteral("-writer.lock"),
       prefix + QStringLiteral("-process.lock"),
       prefix + QStringLiteral("-process-gate.lock"),

@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 
 #include "common/AtomicFile.h"
-#include "platform/FileLock.h"
+#include "platform/SharedFileLock.h"
 #include "platform/RegistryFileFormat.h"
 
 namespace platform {
@@ -49,7 +49,7 @@ const RegistryValue* Find(const RegistryTree& tree, RegistryHive hive, const QSt
 }  // namespace
 
 FileRegistry::FileRegistry(const QString& file_path)
-    : file_path_(file_path), lock_path_(file_path + QStringLiteral(".lock")) {}
+    : file_path_(file_path) {}
 
 QString FileRegistry::DefaultPath() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -124,11 +124,11 @@ bool FileRegistry::Write(Hive hive, const QString& key, const RegistryValue& val
 
 bool FileRegistry::Edit(const std::function<bool(RegistryTree&)>& edit) {
   if (!QDir().mkpath(QFileInfo(file_path_).absolutePath())) return false;
-  FileLock lock(lock_path_);
-  if (!lock.LockExclusive()) return false;
+  const SharedFileLock lock(file_path_);
+  if (!lock.IsHeld()) return false;
   RegistryTree tree = Load();
   if (!edit(tree)) return false;
-  return WriteFileAtomically(file_path_, RegistryFileFormat::Format(tree));
+  return WritePrivateFileAtomically(file_path_, RegistryFileFormat::Format(tree));
 }
 
 }  // namespace platform

@@ -39,7 +39,6 @@ class FileRegistry final : public Registry {
   bool Edit(const std::function<bool(RegistryTree&)>& edit);
 
   QString file_path_;
-  QString lock_path_;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/SharedMemory.h"
 
+#include <QFile>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -7,20 +8,31 @@
 
 namespace platform {
 
-SharedMemory::SharedMemory(const QByteArray& name, qsizetype size) {
-  const int fd = ::shm_open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+namespace {
+
+// Growing adds zeros, and two processes growing a new block at once agree.
+bool HasSize(int fd, qsizetype size) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return false;
+  return info.st_size >= size || ::ftruncate(fd, size) == 0;
+}
+
+}  // namespace
+
+SharedMemory::SharedMemory(const QString& path, qsizetype size) {
+  if (path.isEmpty()) return;
+  const int fd = ::open(QFile::encodeName(path).constData(),
+                        O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
   if (fd < 0) return;
   struct stat info {};
-  // A block of another user's is never trusted. A block shorter than asked
-  // was just created (or by an older program); growing it adds zeros, and two
-  // processes growing it at once agree.
-  const bool usable = ::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() &&
-                      (info.st_size >= size || ::ftruncate(fd, size) == 0);
-  if (usable) {
+  const bool ours = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+  if (ours && HasSize(fd, size)) {
     void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (data != MAP_FAILED) {
+      fd_ = fd;
       data_ = data;
       size_ = size;
+      return;
     }
   }
   ::close(fd);
@@ -28,8 +40,11 @@ SharedMemory::SharedMemory(const QByteArray& name, qsizetype size) {
 
 SharedMemory::~SharedMemory() {
   if (data_) ::munmap(data_, size_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
-void SharedMemory::Remove(const QByteArray& name) { ::shm_unlink(name.constData()); }
+bool SharedMemory::EnsureSize() const { return data_ && HasSize(fd_, size_); }
+
+void SharedMemory::Remove(const QString& path) { ::unlink(QFile::encodeName(path).constData()); }
 
 }  // namespace platform

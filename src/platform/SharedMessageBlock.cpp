@@ -13,13 +13,13 @@ constexpr int kReadLastAttempts = 3;
 
 }  // namespace
 
-SharedMessageBlock::SharedMessageBlock(const QByteArray& name) : memory_(name, sizeof(Layout)) {
+SharedMessageBlock::SharedMessageBlock(const QString& path) : memory_(path, sizeof(Layout)) {
   static_assert(std::atomic<quint32>::is_always_lock_free);
   if (memory_.IsValid()) layout_ = static_cast<Layout*>(memory_.Data());
 }
 
 bool SharedMessageBlock::Write(QStringView text, quint64 tag) {
-  if (!Fits(text)) return false;
+  if (!Fits(text) || !memory_.EnsureSize()) return false;
   const quint32 number = layout_->write_count.load(std::memory_order_relaxed) + 1;
   Slot& slot = layout_->ring[number % kSlots];
   const quint32 version = (slot.version.load(std::memory_order_relaxed) + 1) | 1u;
@@ -36,11 +36,12 @@ bool SharedMessageBlock::Write(QStringView text, quint64 tag) {
 }
 
 quint32 SharedMessageBlock::WriteCount() const {
+  if (!memory_.EnsureSize()) return 0;
   return layout_->write_count.load(std::memory_order_acquire);
 }
 
 std::optional<SharedMessageBlock::Message> SharedMessageBlock::Read(quint32 number) const {
-  if (number == 0) return std::nullopt;
+  if (number == 0 || !memory_.EnsureSize()) return std::nullopt;
   const Slot& slot = layout_->ring[number % kSlots];
   const quint32 before = slot.version.load(std::memory_order_acquire);
   if (before % 2 != 0 || slot.number != number) return std::nullopt;
@@ -63,6 +64,7 @@ std::optional<SharedMessageBlock::Message> SharedMessageBlock::ReadLast() const 
 }
 
 void SharedMessageBlock::WaitForWrite(quint32 seen_count, std::chrono::milliseconds timeout) const {
+  // The futex call itself reports a cut block as a fault instead of a signal.
   FutexWait(layout_->write_count, seen_count, timeout);
 }
 

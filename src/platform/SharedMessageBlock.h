@@ -40,10 +40,13 @@ class SharedMessageBlock {
     quint64 tag = 0;
   };
 
-  explicit SharedMessageBlock(const QByteArray& name);
+  explicit SharedMessageBlock(const QString& path);
 
   bool IsValid() const { return layout_ != nullptr; }
   static bool Fits(QStringView text) { return text.size() <= kMaxTextLength; }
+
+  // Each call below first makes sure the block still has its full size
+  // (SharedMemory::EnsureSize) and does nothing when it cannot.
 
   // Only while holding the writer lock. Copies the text in, counts the write
   // and wakes every waiter; false when the text does not fit. A writer that

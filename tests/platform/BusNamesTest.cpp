@@ -1,8 +1,10 @@
 #include <QFileInfo>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include "QStringPrinter.h"
 #include "platform/BusNames.h"
+#include "platform/PrivateFolder.h"
 
 namespace {
 
@@ -12,14 +14,17 @@ TEST(BusNamesTest, AnyNamespaceGivesUsableNames) {
   for (const QString& name : {QString("test-1"), QString("../a/b c"), QString("用户")}) {
     SCOPED_TRACE(name.toStdString());
     const BusNames names = BusNames::ForNamespace(name);
-    // shm_open wants one leading slash and no other.
-    EXPECT_TRUE(names.shared_memory.startsWith('/'));
-    EXPECT_EQ(names.shared_memory.count('/'), 1);
-    const QString folder = QFileInfo(names.writer_lock).path();
-    for (const QString& path : {names.process_mark, names.process_mark_gate}) {
+    // Every object lies directly in the private folder, whatever the namespace holds.
+    const QString folder = platform::PrivateFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    for (const QString& path :
+         {names.shared_memory, names.writer_lock, names.process_mark, names.process_mark_gate}) {
       EXPECT_EQ(QFileInfo(path).path(), folder);
-      EXPECT_NE(path, names.writer_lock);
     }
+    EXPECT_EQ(QSet<QString>({names.shared_memory, names.writer_lock, names.process_mark,
+                             names.process_mark_gate})
+                  .size(),
+              4);
   }
   EXPECT_NE(BusNames::ForNamespace("a").shared_memory, BusNames::ForNamespace("b").shared_memory);
 }

@@ -5,8 +5,6 @@
 #include <QFile>
 #include <QUuid>
 
-#include <sys/mman.h>
-
 #include "platform/BusNames.h"
 
 #ifndef VELLO_BINARY
@@ -21,8 +19,8 @@ VelloProfile::VelloProfile(const QString& root)
 
 VelloProfile::~VelloProfile() {
   const platform::BusNames names = platform::BusNames::ForNamespace(bus_namespace_);
-  shm_unlink(names.shared_memory.constData());
-  for (const QString& lock : {names.writer_lock, names.process_mark, names.process_mark_gate}) QFile::remove(lock);
+  for (const QString& path : {names.shared_memory, names.writer_lock, names.process_mark, names.process_mark_gate})
+    QFile::remove(path);
 }
 
 QString VelloProfile::FilesFolder() const { return root_ + QStringLiteral("/files"); }

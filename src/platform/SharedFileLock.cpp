@@ -1,0 +1,58 @@
+#include "platform/SharedFileLock.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QtDebug>
+
+#include "platform/FileLock.h"
+#include "platform/PrivateFolder.h"
+
+namespace platform {
+
+namespace {
+
+// The folder through its real path, so that a linked folder meets the same lock.
+QString IdentityOf(const QString& file_path) {
+  const QFileInfo info(file_path);
+  const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+  return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
+                          : folder + u'/' + info.fileName();
+}
+
+// The data file's name keeps the lock folder readable for a person.
+QString Readable(const QString& name) {
+  QString out = name.left(40);
+  for (QChar& c : out) {
+    const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                       (c >= u'0' && c <= u'9') || c == u'-' || c == u'_' || c == u'.';
+    if (!plain) c = u'_';
+  }
+  return out;
+}
+
+}  // namespace
+
+SharedFileLock::SharedFileLock(const QString& file_path, std::chrono::milliseconds wait) {
+  const QString lock_path = LockPathFor(file_path);
+  if (!lock_path.isEmpty()) {
+    lock_ = std::make_unique<FileLock>(lock_path);
+    held_ = lock_->LockExclusive(wait);
+  }
+  if (!held_) qWarning("Gave up waiting for the lock of %s; the change is skipped.",
+                       qUtf8Printable(file_path));
+}
+
+SharedFileLock::~SharedFileLock() = default;
+
+QString SharedFileLock::LockPathFor(const QString& file_path) {
+  const QString folder = PrivateFolder();
+  if (folder.isEmpty()) return {};
+  const QString identity = IdentityOf(file_path);
+  const QByteArray hash =
+      QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+  return folder + QStringLiteral("/file-") + Readable(QFileInfo(identity).fileName()) + u'-' +
+         QString::fromLatin1(hash) + QStringLiteral(".lock");
+}
+
+}  // namespace platform
