@@ -90,6 +90,7 @@ void AddressCompletion::CompleteInline(QStringView typed, QStringView lower_text
 }
 
 QString AddressCompletion::HistoryPrefix(QStringView lower_text) {
+  if (AddressFixup::StartsWithHostAndPort(lower_text)) return QStringLiteral("http://") + lower_text.toString();
   if (lower_text.contains(u':')) return lower_text.toString();
   if (!lower_text.contains(u'.')) {
     return (lower_text.startsWith(u"ww") ? QStringLiteral("http://") : QStringLiteral("http://www.")) +

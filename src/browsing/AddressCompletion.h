@@ -37,7 +37,8 @@ class AddressCompletion {
   static Result Complete(const Input& input, const HistoryIndex* history, const SearchEngine& engine);
 
   // Where history addresses must begin for lower-cased typed text: "ab" reads
-  // as "http://www.ab", "www.ab" as "http://www.ab", "ab.cn" as "http://ab.cn".
+  // as "http://www.ab", "www.ab" as "http://www.ab", "ab.cn" as "http://ab.cn",
+  // "localhost:80" as "http://localhost:80".
   static QString HistoryPrefix(QStringView lower_text);
   // "scheme://host/" of an "http" address; empty without a host.
   static QString SiteRoot(QStringView url);

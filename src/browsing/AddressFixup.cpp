@@ -53,8 +53,21 @@ AddressFixup::Decision AddressFixup::EnterWithModifiers(QStringView field_text, 
 }
 
 QString AddressFixup::WithScheme(QStringView address) {
-  if (address.contains(u"//") || address.contains(u':')) return address.toString();
+  if (address.contains(u"//")) return address.toString();
+  if (address.contains(u':') && !StartsWithHostAndPort(address)) return address.toString();
   return QStringLiteral("http://") + address.toString();
+}
+
+bool AddressFixup::StartsWithHostAndPort(QStringView text) {
+  const qsizetype colon = text.startsWith(u'[') ? text.indexOf(u"]:") + 1 : text.indexOf(u':');
+  if (colon <= 0) return false;
+  const QStringView host = text.first(colon);
+  const bool is_host = host.startsWith(u'[') || host.compare(u"localhost", Qt::CaseInsensitive) == 0 ||
+                       (host.contains(u'.') && !host.contains(u'/') && !host.contains(u'\\'));
+  if (!is_host) return false;
+  qsizetype end = colon + 1;
+  while (end < text.size() && text[end] >= u'0' && text[end] <= u'9') ++end;
+  return end == text.size() || text[end] == u'/' || text[end] == u'?' || text[end] == u'#';
 }
 
 QString AddressFixup::WithSiteSuffix(const QString& text, QStringView suffix) {

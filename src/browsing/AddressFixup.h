@@ -38,8 +38,13 @@ class AddressFixup {
   static Decision EnterWithModifiers(QStringView field_text, qsizetype selection_start,
                                      qsizetype selection_end, bool shift);
 
-  // "http://" in front of a text that holds neither "//" nor ":".
+  // "http://" in front of a text that holds neither "//" nor ":", and of a
+  // host with a port ("127.0.0.1:3456", "localhost:8080/x").
   static QString WithScheme(QStringView address);
+  // A host (a name with a dot, "localhost" or "[v6 address]") followed by
+  // ':' and a port that may still be being typed, then the end or a path:
+  // no scheme, however much it looks like one.
+  static bool StartsWithHostAndPort(QStringView text);
 
  private:
   static QString WithSiteSuffix(const QString& text, QStringView suffix);

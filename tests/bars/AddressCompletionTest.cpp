@@ -115,11 +115,26 @@ TEST_F(AddressCompletionTest, ListsStopAtThirtyRows) {
   EXPECT_TRUE(keywords.suggestions.Item(0).title.startsWith("使用 "));
 }
 
+TEST_F(AddressCompletionTest, HostWithAPortCompletesFromItsVisits) {
+  history_.HistoryChanged(Visit("http://127.0.0.1:3456/docs/a.html", "本机文档", 30));
+  const auto result = Type("127.0.0.1:34");
+  EXPECT_EQ(result.action, Action::kShow);
+  EXPECT_EQ(Rows(result.suggestions), (std::vector<std::string>{
+                                          "http://127.0.0.1:3456/ | ",
+                                          "http://127.0.0.1:3456/docs/a.html | 本机文档",
+                                      }));
+  EXPECT_EQ(result.field_text, "127.0.0.1:3456");
+  EXPECT_EQ(result.tail_start, 12);
+}
+
 TEST(HistoryPrefixTest, TypedTextBecomesTheBeginningOfAddresses) {
   const std::pair<const char*, const char*> cases[] = {
       {"ab", "http://www.ab"},   {"ww", "http://ww"},          {"wwx.cn", "http://wwx.cn"},
-      {"ab.cn", "http://ab.cn"}, {"ftp://x", "ftp://x"},       {"localhost:80", "localhost:80"},
+      {"ab.cn", "http://ab.cn"}, {"ftp://x", "ftp://x"},       {"mnu:st", "mnu:st"},
       {"", "http://www."},
+      // A host with a port has no scheme yet, also while the port is typed.
+      {"localhost:80", "http://localhost:80"}, {"127.0.0.1:", "http://127.0.0.1:"},
+      {"127.0.0.1:3456/x", "http://127.0.0.1:3456/x"}, {"[::1]:80", "http://[::1]:80"},
   };
   for (const auto& [typed, prefix] : cases) EXPECT_EQ(AddressCompletion::HistoryPrefix(QString(typed)), prefix) << typed;
 }

@@ -45,6 +45,13 @@ TEST(AddressFixupTest, GoTurnsTypedTextIntoANavigationOrASearch) {
       {"www.例子.cn", false, Navigate("http://www.例子.cn")},
       {"", false, {}},
       {"   ", true, {}},
+      // A host with a port is an address, not a scheme.
+      {"127.0.0.1:3456", false, Navigate("http://127.0.0.1:3456")},
+      {"localhost:8080/a?b=1", false, Navigate("http://localhost:8080/a?b=1")},
+      {"www.abc.com:81", false, Navigate("http://www.abc.com:81")},
+      {"[::1]:8080", false, Navigate("http://[::1]:8080")},
+      {"about:blank", false, Navigate("about:blank")},
+      {"javascript:a.b", false, Navigate("javascript:a.b")},
       {"abc", true, Navigate("http://www.abc.com")},
       {"abc.com", true, Navigate("http://www.abc.com")},
       {"abc.cn", true, Navigate("http://www.abc.cn.com")},
