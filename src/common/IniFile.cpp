@@ -2,125 +2,53 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QList>
 #include <QMutex>
 #include <QSet>
-#include <QStringDecoder>
+#include <QtDebug>
 
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include "common/AtomicFile.h"
-#include "common/CodePage.h"
+#include "common/FileStamp.h"
 #include "common/IniLine.h"
 
 namespace {
 
 using Kind = IniLine::Kind;
-using Lines = QList<QStringView>;
 
-// Invalid sequences become U+FFFD, which survives being written back as UTF-8.
-QString DecodeWith(QStringDecoder::Encoding encoding, QByteArrayView bytes, bool* valid = nullptr) {
-  QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
-  QString text = decoder(bytes);
-  if (valid) *valid = !decoder.hasError();
-  return text;
-}
+// The file as one read found it.
+struct LoadedFile {
+  enum class State { kMissing, kRead, kTooLarge, kUnreadable };
 
-// UTF-16 decoding lets unpaired surrogates through; UTF-8 could not store them.
-QString WithoutLoneSurrogates(QString text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (!text[i].isSurrogate()) continue;
-    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      ++i;
-    } else {
-      text[i] = QChar::ReplacementCharacter;
-    }
-  }
-  return text;
-}
-
-QString DecodeIniBytes(QByteArrayView bytes) {
-  if (bytes.startsWith("\xEF\xBB\xBF")) return DecodeWith(QStringDecoder::Utf8, bytes.sliced(3));
-  if (bytes.startsWith("\xFF\xFE"))
-    return WithoutLoneSurrogates(DecodeWith(QStringDecoder::Utf16LE, bytes.sliced(2)));
-  if (bytes.startsWith("\xFE\xFF"))
-    return WithoutLoneSurrogates(DecodeWith(QStringDecoder::Utf16BE, bytes.sliced(2)));
-  bool valid = false;
-  QString text = DecodeWith(QStringDecoder::Utf8, bytes, &valid);
-  return valid ? text : codepage::FromAnsi(bytes);
-}
-
-// A byte-order mark left after decoding (a doubled one) would turn into a
-// mark when written back and vanish on the next read; drop it now.
-QString DecodeIniText(QByteArrayView bytes) {
-  QString text = DecodeIniBytes(bytes);
-  qsizetype marks = 0;
-  while (marks < text.size() && text[marks] == QChar::ByteOrderMark) ++marks;
-  return text.remove(0, marks);
-}
-
-// Lines without their CR LF or LF; a text ending in a line break has no
-// empty last line.
-Lines SplitLines(QStringView text) {
-  Lines lines;
-  for (qsizetype begin = 0; begin < text.size();) {
-    qsizetype end = text.indexOf(u'\n', begin);
-    if (end < 0) end = text.size();
-    QStringView line = text.sliced(begin, end - begin);
-    if (line.endsWith(u'\r')) line.chop(1);
-    lines.append(line);
-    begin = end + 1;
-  }
-  return lines;
-}
-
-QStringView LineEndOf(QStringView text) {
-  const qsizetype first = text.indexOf(u'\n');
-  const bool bare_lf = first == 0 || (first > 0 && text[first - 1] != u'\r');
-  return bare_lf ? QStringView(u"\n") : QStringView(u"\r\n");
-}
-
-// The file as it is at the start of one operation.
-class LoadedIni {
- public:
-  // `pending`: the text of an open batch, read instead of the file.
-  LoadedIni(const QString& path, const std::optional<QString>& pending) {
-    if (pending) {
-      text_ = *pending;
-      lines_ = SplitLines(text_);
-      usable_ = true;
-      return;
-    }
-    const QFileInfo info(path);
-    if (!info.exists()) {
-      usable_ = true;
-      return;
-    }
-    QFile file(path);
-    if (!info.isFile() || info.size() > IniFile::kMaxFileBytes || !file.open(QIODevice::ReadOnly)) return;
-    bytes_ = file.readAll();
-    if (bytes_.size() > IniFile::kMaxFileBytes) return;
-    text_ = DecodeIniText(bytes_);
-    lines_ = SplitLines(text_);
-    usable_ = true;
-  }
-  LoadedIni(const LoadedIni&) = delete;
-  LoadedIni& operator=(const LoadedIni&) = delete;
-
-  bool Usable() const { return usable_; }
-  const QByteArray& Bytes() const { return bytes_; }
-  const QString& Text() const { return text_; }
-  const Lines& LinesOf() const { return lines_; }
-  QStringView LineEnd() const { return LineEndOf(text_); }
-
- private:
-  bool usable_ = false;
-  QByteArray bytes_;
-  QString text_;
-  Lines lines_;  // views into text_, without line ends
+  State state = State::kMissing;
+  FileStamp stamp;
+  QByteArray bytes;
+  IniText text;
 };
+
+LoadedFile Load(const QString& path) {
+  LoadedFile loaded;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    loaded.stamp = FileStamp::Of(path);
+    if (loaded.stamp.exists) loaded.state = LoadedFile::State::kUnreadable;
+    return loaded;
+  }
+  loaded.stamp = FileStamp::OfOpen(file.handle());
+  loaded.state = LoadedFile::State::kUnreadable;
+  if (!QFileInfo(path).isFile()) return loaded;
+  if (loaded.stamp.size <= IniFile::kMaxFileBytes) loaded.bytes = file.read(IniFile::kMaxFileBytes + 1);
+  if (loaded.stamp.size > IniFile::kMaxFileBytes || loaded.bytes.size() > IniFile::kMaxFileBytes) {
+    qWarning("%s is larger than an options file can be; it is not read.", qUtf8Printable(path));
+    loaded.bytes.clear();
+    loaded.state = LoadedFile::State::kTooLarge;
+    return loaded;
+  }
+  loaded.text = IniText::Decode(loaded.bytes);
+  loaded.state = LoadedFile::State::kRead;
+  return loaded;
+}
 
 // Lines [header, end) hold one occurrence of a section: its header and body.
 struct SectionSpan {
@@ -130,22 +58,27 @@ struct SectionSpan {
 
 bool IsSection(QStringView line) { return IniLine::Parse(line).kind == Kind::kSection; }
 
-std::optional<SectionSpan> FindSection(const Lines& lines, QStringView name, qsizetype from = 0) {
-  if (name.isEmpty()) return std::nullopt;
-  for (qsizetype i = from; i < lines.size(); ++i) {
-    const IniLine line = IniLine::Parse(lines[i]);
-    if (line.kind != Kind::kSection || !SameIniName(line.name, name)) continue;
-    qsizetype end = i + 1;
-    while (end < lines.size() && !IsSection(lines[end])) ++end;
-    return SectionSpan{i, end};
-  }
-  return std::nullopt;
+SectionSpan SpanFrom(const QStringList& lines, qsizetype header) {
+  qsizetype end = header + 1;
+  while (end < lines.size() && !IsSection(lines[end])) ++end;
+  return {header, end};
 }
 
-std::vector<SectionSpan> FindAllSections(const Lines& lines, QStringView name) {
+std::optional<SectionSpan> FindSection(const IniText& text, QStringView name) {
+  if (name.isEmpty()) return std::nullopt;
+  const std::optional<qsizetype> header = text.FirstHeader(name);
+  if (!header) return std::nullopt;
+  return SpanFrom(text.Lines(), *header);
+}
+
+std::vector<SectionSpan> FindAllSections(const QStringList& lines, QStringView name) {
   std::vector<SectionSpan> spans;
-  for (auto span = FindSection(lines, name); span; span = FindSection(lines, name, span->end)) {
-    spans.push_back(*span);
+  if (name.isEmpty()) return spans;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const IniLine line = IniLine::Parse(lines[i]);
+    if (line.kind != Kind::kSection || !SameIniName(line.name, name)) continue;
+    spans.push_back(SpanFrom(lines, i));
+    i = spans.back().end - 1;
   }
   return spans;
 }
@@ -155,7 +88,7 @@ bool IsEntryOf(QStringView line, QStringView key) {
   return parsed.kind == Kind::kEntry && SameIniName(parsed.name, key);
 }
 
-std::optional<qsizetype> FindEntry(const Lines& lines, const SectionSpan& span, QStringView key) {
+std::optional<qsizetype> FindEntry(const QStringList& lines, const SectionSpan& span, QStringView key) {
   if (key.isEmpty()) return std::nullopt;
   for (qsizetype i = span.header + 1; i < span.end; ++i) {
     if (IsEntryOf(lines[i], key)) return i;
@@ -165,14 +98,14 @@ std::optional<qsizetype> FindEntry(const Lines& lines, const SectionSpan& span, 
 
 // Just after the section's last entry: trailing blank lines and comments
 // usually belong to what follows.
-qsizetype EndOfEntries(const Lines& lines, const SectionSpan& span) {
+qsizetype EndOfEntries(const QStringList& lines, const SectionSpan& span) {
   qsizetype end = span.end;
   while (end > span.header + 1 && IniLine::Parse(lines[end - 1]).kind != Kind::kEntry) --end;
   return end;
 }
 
 // Just before the blank lines that separate the section from the next one.
-qsizetype EndOfContent(const Lines& lines, const SectionSpan& span) {
+qsizetype EndOfContent(const QStringList& lines, const SectionSpan& span) {
   qsizetype end = span.end;
   while (end > span.header + 1 && IniLine::Parse(lines[end - 1]).kind == Kind::kBlank) --end;
   return end;
@@ -209,21 +142,11 @@ struct Splice {
   QStringList lines;
 };
 
-// `splices` are in line order and do not overlap.
-QString JoinLines(const Lines& lines, const std::vector<Splice>& splices, QStringView line_end) {
-  QString out;
-  const auto append = [&](QStringView line) {
-    out += line;
-    out += line_end;
-  };
-  qsizetype next = 0;
-  for (const Splice& splice : splices) {
-    for (; next < splice.begin; ++next) append(lines[next]);
-    for (const QString& line : splice.lines) append(line);
-    next = splice.end;
-  }
-  for (; next < lines.size(); ++next) append(lines[next]);
-  return out;
+// `splices` are in line order and do not overlap; the last goes first so
+// that the places of the others stay.
+void Apply(IniText& text, const std::vector<Splice>& splices) {
+  for (auto splice = splices.rbegin(); splice != splices.rend(); ++splice)
+    text.Splice(splice->begin, splice->end, splice->lines);
 }
 
 QMutex& EditMutex() {
@@ -231,28 +154,13 @@ QMutex& EditMutex() {
   return mutex;
 }
 
-// Loads the file, asks `make_splices` for the changes and writes the result.
-// Edits within the process are serialised so that none is lost, as the
-// platform's functions serialise their callers.
-// Within a batch the result stays in `pending` instead.
-template <typename MakeSplices>
-bool EditFile(const QString& path, std::optional<QString>& pending, MakeSplices make_splices) {
-  QMutexLocker lock(&EditMutex());
-  const LoadedIni ini(path, pending);
-  if (!ini.Usable()) return false;
-  const std::vector<Splice> splices = make_splices(ini.LinesOf());
-  if (splices.empty()) return true;
-  QString text = JoinLines(ini.LinesOf(), splices, ini.LineEnd());
-  if (pending) {
-    pending = std::move(text);
-    return true;
-  }
-  const QByteArray bytes = text.toUtf8();
-  if (bytes == ini.Bytes()) return true;
-  return WriteFileAtomically(path, bytes);
+// A file that was too large to read is kept, never overwritten.
+bool Replace(const QString& path, bool replaces_unread_file, const QByteArray& bytes) {
+  if (replaces_unread_file && !KeepFileAside(path)) return false;
+  return WritePrivateFileAtomically(path, bytes);
 }
 
-std::vector<Splice> RemoveSections(const Lines& lines, QStringView name) {
+std::vector<Splice> RemoveSections(const QStringList& lines, QStringView name) {
   std::vector<Splice> splices;
   for (const SectionSpan& span : FindAllSections(lines, name)) splices.push_back({span.header, span.end, {}});
   return splices;
@@ -269,16 +177,52 @@ QStringList StorableLines(const QStringList& lines) {
 
 }  // namespace
 
+struct IniFile::Snapshot {
+  FileStamp stamp;
+  IniText text;
+};
+
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
+const IniText& IniFile::CurrentText() const {
+  if (batch_) return batch_->text;
+  const FileStamp now = FileStamp::Of(path_);
+  if (!cache_ || cache_->stamp != now || !cache_->stamp.IsSettled()) {
+    LoadedFile loaded = Load(path_);
+    cache_ = std::make_shared<const Snapshot>(Snapshot{loaded.stamp, std::move(loaded.text)});
+  }
+  return cache_->text;
+}
+
+// Loads the file afresh, asks `make_splices` for the changes and writes the
+// result. Edits within the process are serialised so that none is lost, as
+// the platform's functions serialise their callers. Within a batch the
+// result stays in memory instead.
+template <typename MakeSplices>
+bool IniFile::Edit(MakeSplices make_splices) {
+  QMutexLocker lock(&EditMutex());
+  if (batch_) {
+    Apply(batch_->text, make_splices(batch_->text));
+    return true;
+  }
+  LoadedFile loaded = Load(path_);
+  if (loaded.state == LoadedFile::State::kUnreadable) return false;
+  const std::vector<Splice> splices = make_splices(loaded.text);
+  if (splices.empty()) return true;
+  Apply(loaded.text, splices);
+  const QByteArray bytes = loaded.text.Encode();
+  if (loaded.state == LoadedFile::State::kRead && bytes == loaded.bytes) return true;
+  cache_.reset();
+  return Replace(path_, loaded.state == LoadedFile::State::kTooLarge, bytes);
+}
+
 QString IniFile::ReadString(QStringView section, QStringView key, const QString& default_value) const {
-  const LoadedIni ini(path_, batch_text_);
-  const Lines& lines = ini.LinesOf();
-  const auto span = FindSection(lines, TrimIniBlanks(section));
+  const IniText& text = CurrentText();
+  const auto span = FindSection(text, TrimIniBlanks(section));
   if (!span) return default_value;
-  const auto at = FindEntry(lines, *span, TrimIniBlanks(key));
+  const auto at = FindEntry(text.Lines(), *span, TrimIniBlanks(key));
   if (!at) return default_value;
-  const IniLine entry = IniLine::Parse(lines[*at]);
+  const IniLine entry = IniLine::Parse(text.Lines()[*at]);
   return entry.has_value ? entry.value.toString() : default_value;
 }
 
@@ -290,28 +234,26 @@ int IniFile::ReadInt(QStringView section, QStringView key, int default_value) co
 }
 
 QStringList IniFile::ReadSection(QStringView section, qsizetype buffer_chars) const {
-  const LoadedIni ini(path_, batch_text_);
-  const Lines& lines = ini.LinesOf();
-  const auto span = FindSection(lines, TrimIniBlanks(section));
+  const IniText& text = CurrentText();
+  const auto span = FindSection(text, TrimIniBlanks(section));
   QStringList result;
   if (!span) return result;
   qsizetype used = 1;  // the list's final terminator
   for (qsizetype i = span->header + 1; i < span->end; ++i) {
-    const IniLine line = IniLine::Parse(lines[i]);
+    const IniLine line = IniLine::Parse(text.Lines()[i]);
     if (line.kind != Kind::kEntry) continue;
-    const QString text = line.has_value ? EntryLine(line.name, line.value) : line.name.toString();
-    used += text.size() + 1;
+    QString entry = line.has_value ? EntryLine(line.name, line.value) : line.name.toString();
+    used += entry.size() + 1;
     if (used > buffer_chars) break;
-    result << text;
+    result << std::move(entry);
   }
   return result;
 }
 
 QStringList IniFile::SectionNames() const {
-  const LoadedIni ini(path_, batch_text_);
   QStringList names;
   QSet<QString> seen;
-  for (QStringView line : ini.LinesOf()) {
+  for (const QString& line : CurrentText().Lines()) {
     const IniLine parsed = IniLine::Parse(line);
     if (parsed.kind != Kind::kSection || parsed.name.isEmpty()) continue;
     const QString name = parsed.name.toString();
@@ -328,8 +270,9 @@ bool IniFile::WriteString(QStringView section, QStringView key, QStringView valu
   const QStringView key_name = TrimIniBlanks(key);
   if (!IsWritableSection(section_name) || !IsWritableKey(key_name)) return false;
   const QString stored_value = StorableText(value);
-  return EditFile(path_, batch_text_, [&](const Lines& lines) -> std::vector<Splice> {
-    const auto span = FindSection(lines, section_name);
+  return Edit([&](const IniText& text) -> std::vector<Splice> {
+    const QStringList& lines = text.Lines();
+    const auto span = FindSection(text, section_name);
     if (!span) {
       return {{lines.size(), lines.size(), {HeaderLine(section_name), EntryLine(key_name, stored_value)}}};
     }
@@ -350,7 +293,8 @@ bool IniFile::WriteSection(QStringView section, const QStringList& lines) {
   const QStringView name = TrimIniBlanks(section);
   if (!IsWritableSection(name)) return false;
   const QStringList stored = StorableLines(lines);
-  return EditFile(path_, batch_text_, [&](const Lines& file_lines) -> std::vector<Splice> {
+  return Edit([&](const IniText& text) -> std::vector<Splice> {
+    const QStringList& file_lines = text.Lines();
     std::vector<Splice> splices = RemoveSections(file_lines, name);
     if (stored.isEmpty()) return splices;
     if (splices.empty()) {
@@ -365,12 +309,12 @@ bool IniFile::WriteSection(QStringView section, const QStringList& lines) {
 bool IniFile::DeleteKey(QStringView section, QStringView key) {
   const QStringView section_name = TrimIniBlanks(section);
   const QStringView key_name = TrimIniBlanks(key);
-  return EditFile(path_, batch_text_, [&](const Lines& lines) {
+  return Edit([&](const IniText& text) {
     std::vector<Splice> splices;
-    const auto span = FindSection(lines, section_name);
+    const auto span = FindSection(text, section_name);
     if (!span || key_name.isEmpty()) return splices;
     for (qsizetype i = span->header + 1; i < span->end; ++i) {
-      if (IsEntryOf(lines[i], key_name)) splices.push_back({i, i + 1, {}});
+      if (IsEntryOf(text.Lines()[i], key_name)) splices.push_back({i, i + 1, {}});
     }
     return splices;
   });
@@ -378,25 +322,25 @@ bool IniFile::DeleteKey(QStringView section, QStringView key) {
 
 bool IniFile::DeleteSection(QStringView section) {
   const QStringView name = TrimIniBlanks(section);
-  return EditFile(path_, batch_text_, [&](const Lines& lines) { return RemoveSections(lines, name); });
+  return Edit([&](const IniText& text) { return RemoveSections(text.Lines(), name); });
 }
 
 bool IniFile::BeginBatch() {
-  if (batch_text_) return true;
+  if (batch_) return true;
   QMutexLocker lock(&EditMutex());
-  const LoadedIni ini(path_, std::nullopt);
-  if (!ini.Usable()) return false;
-  batch_text_ = ini.Text();
-  batch_original_ = ini.Text();
+  LoadedFile loaded = Load(path_);
+  if (loaded.state == LoadedFile::State::kUnreadable) return false;
+  batch_ = Batch{loaded.text, loaded.text, loaded.state == LoadedFile::State::kTooLarge};
   return true;
 }
 
 bool IniFile::CommitBatch() {
-  if (!batch_text_) return false;
-  const QString text = std::move(*batch_text_);
-  batch_text_.reset();
+  if (!batch_) return false;
+  const Batch batch = std::move(*batch_);
+  batch_.reset();
   // Untouched, the file keeps its bytes (and its encoding).
-  if (text == batch_original_) return true;
+  if (batch.text == batch.original) return true;
   QMutexLocker lock(&EditMutex());
-  return WriteFileAtomically(path_, text.toUtf8());
+  cache_.reset();
+  return Replace(path_, batch.replaces_unread_file, batch.text.Encode());
 }

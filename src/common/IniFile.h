@@ -3,10 +3,15 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <memory>
 #include <optional>
 
+#include "common/IniText.h"
+
 // An INI file read and written with the semantics of the platform's
-// private-profile functions. The file is opened per call and never held.
+// private-profile functions. The file is opened per operation and never held;
+// what was read is kept and used again until the file changes (FileStamp), so
+// a run of reads decodes the file once.
 //
 // Reading: a byte-order mark (UTF-8, UTF-16LE, UTF-16BE) decides the encoding;
 // without one, valid UTF-8 is read as UTF-8 and anything else in the ANSI code
@@ -14,16 +19,21 @@
 // values are dropped, and the first occurrence of a section or key wins.
 // Lines starting with ";" are comments. Surrounding quotes are kept.
 //
-// Writing: the whole file is replaced atomically, as UTF-8 without a mark and
-// with the line ends it already used (CR LF for a new file). Comments, unknown
-// lines and other sections are kept. A write that would change nothing leaves
-// the file alone. A file that exists but cannot be read, or is larger than
-// kMaxFileBytes, reads as empty and refuses writes rather than losing content.
+// Writing: the whole file is replaced atomically, owner-only, as UTF-8
+// without a mark and with the line ends it already used (CR LF for a new
+// file). Comments, unknown lines and other sections are kept. A write that
+// would change nothing leaves the file alone. A file larger than
+// kMaxFileBytes is not read (it reads as empty, and it is logged); a write
+// keeps it aside (KeepFileAside) and starts a new file. A file that exists but
+// cannot be read refuses writes rather than losing content.
+//
+// Between processes, a change is only safe under the file's cross-process
+// lock with a batch: platform's UpdateIniFileLocked does both.
 class IniFile {
  public:
   // The list-reading buffer of the private-profile functions, in characters.
   static constexpr qsizetype kSectionBufferChars = 32767;
-  static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+  static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
   explicit IniFile(QString path);
 
@@ -70,16 +80,28 @@ class IniFile {
   // Removes every occurrence of the section with all its lines.
   bool DeleteSection(QStringView section);
 
-  // Many edits, one write: between BeginBatch and CommitBatch, edits and
-  // reads of this object work on the file's text in memory, and CommitBatch
-  // replaces the file once. An object dropped with an open batch writes
-  // nothing. BeginBatch fails, and edits go to the file one by one, when the
-  // file cannot be read.
+  // Many edits, one write: BeginBatch reads the file afresh; until
+  // CommitBatch, edits and reads of this object work on that text in memory,
+  // and CommitBatch replaces the file once. An object dropped with an open
+  // batch writes nothing. BeginBatch fails, and edits go to the file one by
+  // one, when the file cannot be read.
   bool BeginBatch();
   bool CommitBatch();
 
  private:
+  struct Snapshot;
+  struct Batch {
+    IniText text;
+    IniText original;
+    bool replaces_unread_file = false;  // the file was too large to read
+  };
+
+  // The text reads work on: the batch's, or the file's as it is now.
+  const IniText& CurrentText() const;
+  template <typename MakeSplices>
+  bool Edit(MakeSplices make_splices);
+
   QString path_;
-  std::optional<QString> batch_text_;
-  QString batch_original_;
+  std::optional<Batch> batch_;
+  mutable std::shared_ptr<const Snapshot> cache_;
 };

@@ -10,12 +10,20 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "TempDir.h"
+#include "common/AtomicFile.h"
 
 namespace {
 
 const QString kMissing = QStringLiteral("<missing>");
+
+mode_t Mode(const QString& path) {
+  struct stat info {};
+  ::stat(QFile::encodeName(path).constData(), &info);
+  return info.st_mode & 07777;
+}
 
 class IniFileTest : public ::testing::Test {
  protected:
@@ -235,7 +243,7 @@ TEST_F(IniFileTest, WritesLeaveNoTemporaryFiles) {
   EXPECT_EQ(QDir(dir_.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"test.ini"});
 }
 
-TEST_F(IniFileTest, RefusesToWriteOverWhatItCannotRead) {
+TEST_F(IniFileTest, KeepsAsideWhatItCannotReadAndRefusesWhatItCannotOpen) {
   // Sparse, so the oversized file costs no disk.
   QFile big(FilePath());
   ASSERT_TRUE(big.open(QIODevice::WriteOnly));
@@ -244,13 +252,56 @@ TEST_F(IniFileTest, RefusesToWriteOverWhatItCannotRead) {
   big.close();
   IniFile ini(FilePath());
   EXPECT_EQ(ini.ReadString(u"s", u"k", kMissing), kMissing);
-  EXPECT_FALSE(ini.WriteString(u"s", u"k", u"2"));
-  EXPECT_EQ(QFileInfo(FilePath()).size(), IniFile::kMaxFileBytes + 1);
+  EXPECT_EQ(QFileInfo(FilePath()).size(), IniFile::kMaxFileBytes + 1) << "reading leaves it alone";
+  // A write starts a new file; the old one is kept beside it, whole.
+  ASSERT_TRUE(ini.WriteString(u"s", u"k", u"2"));
+  EXPECT_EQ(FileBytes(), "[s]\r\nk=2\r\n");
+  EXPECT_EQ(QFileInfo(FilePath() + ".bad").size(), IniFile::kMaxFileBytes + 1);
+
+  // The same through a batch.
+  ASSERT_TRUE(QFile::remove(FilePath()) && QFile::rename(FilePath() + ".bad", FilePath()));
+  ASSERT_TRUE(ini.BeginBatch());
+  EXPECT_TRUE(ini.WriteString(u"s", u"k", u"3"));
+  ASSERT_TRUE(ini.CommitBatch());
+  EXPECT_EQ(FileBytes(), "[s]\r\nk=3\r\n");
+  EXPECT_EQ(QFileInfo(FilePath() + ".bad").size(), IniFile::kMaxFileBytes + 1);
 
   ASSERT_TRUE(QDir(dir_.Path()).mkdir(QStringLiteral("folder.ini")));
   IniFile folder(dir_.Path(QStringLiteral("folder.ini")));
   EXPECT_EQ(folder.ReadString(u"s", u"k", kMissing), kMissing);
   EXPECT_FALSE(folder.WriteString(u"s", u"k", u"1"));
+  EXPECT_FALSE(QFile::exists(folder.Path() + ".bad"));
+}
+
+TEST_F(IniFileTest, ReadsFollowChangesMadeBehindItsBack) {
+  IniFile ini = WithText("[s]\nk=0\n");
+  for (int i = 1; i <= 20; ++i) {
+    ASSERT_EQ(ini.ReadInt(u"s", u"k", -1), i - 1);
+    // Alternately in place (same file, same size, perhaps the same clock
+    // tick) and by replacing the file.
+    const QByteArray next = "[s]\nk=" + QByteArray::number(i % 10) + "\n";
+    if (i % 2) {
+      dir_.Write(QStringLiteral("test.ini"), next);
+    } else {
+      ASSERT_TRUE(WriteFileAtomically(FilePath(), next));
+    }
+    ASSERT_EQ(ini.ReadInt(u"s", u"k", -1), i % 10) << "after change " << i;
+    ASSERT_EQ(ini.ReadInt(u"s", u"k", -1), i % 10);
+    if (i % 10 == 0) break;
+  }
+}
+
+TEST_F(IniFileTest, WritesFilesOnlyTheOwnerMayRead) {
+  const mode_t old_mask = ::umask(022);
+  IniFile ini(FilePath());
+  ASSERT_TRUE(ini.WriteInt(u"s", u"k", 1));
+  EXPECT_EQ(Mode(FilePath()), 0600) << "a new file";
+  ASSERT_EQ(::chmod(QFile::encodeName(FilePath()).constData(), 0644), 0);
+  ASSERT_TRUE(ini.BeginBatch());
+  ASSERT_TRUE(ini.WriteInt(u"s", u"k", 2));
+  ASSERT_TRUE(ini.CommitBatch());
+  EXPECT_EQ(Mode(FilePath()), 0600) << "a replaced one";
+  ::umask(old_mask);
 }
 
 TEST_F(IniFileTest, SurvivesGarbage) {
