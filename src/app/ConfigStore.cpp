@@ -7,6 +7,7 @@
 
 #include "common/IniFile.h"
 #include "common/Scramble.h"
+#include "platform/LockedFileUpdate.h"
 
 namespace {
 
@@ -161,6 +162,17 @@ void WriteWebFavFlagsTo(IniFile& ini, const AppConfig& config) {
   ini.WriteInt(u"WebFav", u"AutoLogin", config.auto_login);
 }
 
+void ReadWebFavFlagsFrom(const IniFile& ini, AppConfig& config) {
+  config.rember_pwd = ini.ReadInt(u"WebFav", u"RemberPWD", config.rember_pwd);
+  config.auto_login = ini.ReadInt(u"WebFav", u"AutoLogin", config.auto_login);
+}
+
+// Other processes of the user change cfg.ini too: every change is made under
+// the file's lock on its current content, so none of theirs is lost.
+void UpdateConfigFile(const AppConfig& config, const std::function<void(IniFile&)>& edit) {
+  platform::UpdateIniFileLocked(config.cfg_path, edit);
+}
+
 }  // namespace
 
 void LoadConfig(AppConfig& config, const ConfigPaths& paths, const ConfigEnvironment& environment) {
@@ -197,7 +209,7 @@ void LoadConfig(AppConfig& config, const ConfigPaths& paths, const ConfigEnviron
   config.def_path = ini.ReadString(u"DownLoad", u"DefPath").left(2047);
   if (config.def_path.isEmpty()) config.def_path = config.default_download_folder;
 
-  ReadWebFavFlags(config);
+  ReadWebFavFlagsFrom(ini, config);
   config.user_id = scramble::Unscramble(ini.ReadString(u"WebFav", u"UserId").left(255));
   config.user_pwd = scramble::Unscramble(ini.ReadString(u"WebFav", u"UserPwd").left(255));
 
@@ -206,67 +218,59 @@ void LoadConfig(AppConfig& config, const ConfigPaths& paths, const ConfigEnviron
 }
 
 void SaveConfig(AppConfig& config) {
-  IniFile ini(config.cfg_path);
-  // One replace of the file for all the options.
-  ini.BeginBatch();
   config.text_size = ValidTextSize(config.text_size);
   // An index past the proxy list falls back to the plain choice.
   if (config.proxy_index - 1 > config.proxy_list.size()) config.proxy_index = 1;
+  // One replace of the file for all the options.
+  UpdateConfigFile(config, [&](IniFile& ini) {
+    WriteKeys(ini, config, kSavedKeys);
+    ini.WriteString(u"Main", u"Skin", config.skin);
+    ini.WriteInt(u"Main", u"x", config.x);
+    ini.WriteInt(u"Main", u"y", config.y);
+    ini.WriteInt(u"Main", u"cx", config.cx);
+    ini.WriteInt(u"Main", u"cy", config.cy);
+    WriteKeys(ini, config, kBlockAdKeys);
+    ini.WriteSection(u"BlockWhiteList", config.block_white_list);
+    ini.WriteSection(u"BlockFilterList", config.block_filter_list);
+    WriteHomePagesTo(ini, config);
+    WriteKeys(ini, config, kWebSetKeys);
+    WriteKeys(ini, config, kPrivacyKeys);
+    ini.WriteInt(u"Proxy", u"ProxyIndex", config.proxy_index);
+    ini.WriteSection(u"ProxyStr", config.proxy_list);
+    ini.WriteSection(u"NoProxy", config.no_proxy_list);
+    WriteKeys(ini, config, kRebarKeys);
 
-  WriteKeys(ini, config, kSavedKeys);
-  ini.WriteString(u"Main", u"Skin", config.skin);
-  ini.WriteInt(u"Main", u"x", config.x);
-  ini.WriteInt(u"Main", u"y", config.y);
-  ini.WriteInt(u"Main", u"cx", config.cx);
-  ini.WriteInt(u"Main", u"cy", config.cy);
-  WriteKeys(ini, config, kBlockAdKeys);
-  ini.WriteSection(u"BlockWhiteList", config.block_white_list);
-  ini.WriteSection(u"BlockFilterList", config.block_filter_list);
-  WriteHomePagesTo(ini, config);
-  WriteKeys(ini, config, kWebSetKeys);
-  WriteKeys(ini, config, kPrivacyKeys);
-  ini.WriteInt(u"Proxy", u"ProxyIndex", config.proxy_index);
-  ini.WriteSection(u"ProxyStr", config.proxy_list);
-  ini.WriteSection(u"NoProxy", config.no_proxy_list);
-  WriteKeys(ini, config, kRebarKeys);
+    QStringList gesture_lines;
+    for (const GestureBinding& binding : config.gestures)
+      gesture_lines << QStringLiteral("%1=%2").arg(binding.name).arg(binding.command);
+    ini.WriteSection(u"MouseGesture", gesture_lines);
+    ini.WriteInt(u"MouseGesture", u"Enable", config.gesture_enable);
 
-  QStringList gesture_lines;
-  for (const GestureBinding& binding : config.gestures)
-    gesture_lines << QStringLiteral("%1=%2").arg(binding.name).arg(binding.command);
-  ini.WriteSection(u"MouseGesture", gesture_lines);
-  ini.WriteInt(u"MouseGesture", u"Enable", config.gesture_enable);
+    WriteKeys(ini, config, kDownloadKeys);
+    ini.WriteString(u"DownLoad", u"DefPath", config.def_path);
 
-  WriteKeys(ini, config, kDownloadKeys);
-  ini.WriteString(u"DownLoad", u"DefPath", config.def_path);
-
-  WriteWebFavFlagsTo(ini, config);
-  if (!config.browser_trace && !config.user_id.isEmpty()) {
-    ini.WriteString(u"WebFav", u"UserId", scramble::Scramble(config.user_id));
-    ini.WriteString(u"WebFav", u"UserPwd", scramble::Scramble(config.user_pwd));
-  }
-  ini.WriteInt(u"BrTab", u"TabLock", config.tab_lock);
-  ini.CommitBatch();
+    WriteWebFavFlagsTo(ini, config);
+    if (!config.browser_trace && !config.user_id.isEmpty()) {
+      ini.WriteString(u"WebFav", u"UserId", scramble::Scramble(config.user_id));
+      ini.WriteString(u"WebFav", u"UserPwd", scramble::Scramble(config.user_pwd));
+    }
+    ini.WriteInt(u"BrTab", u"TabLock", config.tab_lock);
+  });
 }
 
 void WriteConfigInt(const AppConfig& config, const QString& section, const QString& key, int value) {
-  IniFile(config.cfg_path).WriteInt(section, key, value);
+  UpdateConfigFile(config, [&](IniFile& ini) { ini.WriteInt(section, key, value); });
 }
 
 void WriteHomePages(const AppConfig& config) {
-  IniFile ini(config.cfg_path);
-  WriteHomePagesTo(ini, config);
+  UpdateConfigFile(config, [&](IniFile& ini) { WriteHomePagesTo(ini, config); });
 }
 
 void WriteWebFavFlags(const AppConfig& config) {
-  IniFile ini(config.cfg_path);
-  WriteWebFavFlagsTo(ini, config);
+  UpdateConfigFile(config, [&](IniFile& ini) { WriteWebFavFlagsTo(ini, config); });
 }
 
-void ReadWebFavFlags(AppConfig& config) {
-  const IniFile ini(config.cfg_path);
-  config.rember_pwd = ini.ReadInt(u"WebFav", u"RemberPWD", config.rember_pwd);
-  config.auto_login = ini.ReadInt(u"WebFav", u"AutoLogin", config.auto_login);
-}
+void ReadWebFavFlags(AppConfig& config) { ReadWebFavFlagsFrom(IniFile(config.cfg_path), config); }
 
 QString DefaultDownloadFolder() {
 #ifdef Q_OS_WIN

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <memory>
+#include <vector>
 
 #include "TempDir.h"
 #include "app/ConfigStore.h"
 #include "common/IniFile.h"
+#include "platform/FileRegistry.h"
 
 namespace {
 
@@ -180,6 +185,37 @@ TEST_F(ConfigStoreTest, GarbageLoadsWithDefaults) {
   EXPECT_EQ(config.home_type, 3);
   EXPECT_EQ(config.text_size, 2);
   EXPECT_EQ(config.skin, "default");
+}
+
+TEST_F(ConfigStoreTest, ProcessesChangingOptionsAtOnceLoseNothing) {
+  constexpr int kProcesses = 2;
+  constexpr int kChanges = 150;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_CONFIG_HOME", dir_.Path("config"));
+  // Options the user already had stay too.
+  dir_.Write("cfg.ini", "[Main]\r\nHomeType=2\r\n");
+  std::vector<std::unique_ptr<QProcess>> peers;
+  for (int i = 0; i < kProcesses; ++i) {
+    auto& peer = peers.emplace_back(std::make_unique<QProcess>());
+    peer->setProcessEnvironment(environment);
+    peer->setProcessChannelMode(QProcess::ForwardedChannels);
+    peer->start(VELLO_CONFIG_PEER, {dir_.Path("cfg.ini"), QStringLiteral("Peer%1").arg(i),
+                                    QString::number(kChanges)});
+  }
+  for (auto& peer : peers) {
+    ASSERT_TRUE(peer->waitForFinished(120000));
+    EXPECT_EQ(peer->exitCode(), 0);
+  }
+  const IniFile cfg(dir_.Path("cfg.ini"));
+  platform::FileRegistry registry(dir_.Path("config/Vello/registry"));
+  EXPECT_EQ(cfg.ReadInt(u"Main", u"HomeType", 0), 2);
+  for (int i = 0; i < kProcesses; ++i) {
+    const QString section = QStringLiteral("Peer%1").arg(i);
+    EXPECT_EQ(cfg.ReadSection(section).size(), kChanges) << "cfg.ini, process " << i;
+    EXPECT_EQ(registry.ValueNames(platform::RegistryHive::kCurrentUser, "Software\\Vellobr\\" + section).size(),
+              kChanges)
+        << "registry, process " << i;
+  }
 }
 
 }  // namespace
