@@ -1,6 +1,7 @@
 #include "history/HistoryService.h"
 
 #include <QCoreApplication>
+#include <QMutex>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -33,15 +34,31 @@ class HistoryService::Worker : public QObject {
     return index;
   }
 
-  std::vector<IndexChange> Add(const QString& title, const QString& address) {
+  // True when the queue was empty, so that a write has to be asked for.
+  bool Queue(HistoryStore::Visit visit) {
+    QMutexLocker lock(&mutex_);
+    queued_.append(std::move(visit));
+    return queued_.size() == 1;
+  }
+
+  // Everything queued so far goes into one write: a large file is read and
+  // saved once however many visits waited for it.
+  std::vector<IndexChange> AddQueued() {
+    QList<HistoryStore::Visit> visits;
+    {
+      QMutexLocker lock(&mutex_);
+      visits.swap(queued_);
+    }
     collector_.changes.clear();
-    store_.AddHistory(title, address);
+    store_.AddVisits(visits);
     return std::move(collector_.changes);
   }
 
  private:
   HistoryStore store_;
   ChangeCollector collector_;
+  QMutex mutex_;
+  QList<HistoryStore::Visit> queued_;
 };
 
 HistoryService::HistoryService(const QString& files_folder, QObject* parent)
@@ -68,9 +85,9 @@ HistoryService::~HistoryService() {
 }
 
 void HistoryService::Record(const QString& title, const QString& address) {
-  if (address.isEmpty()) return;
-  QMetaObject::invokeMethod(worker_, [this, title, address] {
-    auto changes = std::make_shared<std::vector<IndexChange>>(worker_->Add(title, address));
+  if (address.isEmpty() || !worker_->Queue({title, address, QDateTime::currentDateTime()})) return;
+  QMetaObject::invokeMethod(worker_, [this] {
+    auto changes = std::make_shared<std::vector<IndexChange>>(worker_->AddQueued());
     if (changes->empty()) return;
     QMetaObject::invokeMethod(this, [this, changes] {
       for (const IndexChange& change : *changes) {

@@ -20,7 +20,8 @@ class HistoryService : public QObject {
   // Finishes the writes already asked for, then stops the worker.
   ~HistoryService() override;
 
-  // A finished page load; queued for the worker. Empty addresses are ignored.
+  // A finished page load; queued for the worker, which takes every visit
+  // waiting at its turn into one write. Empty addresses are ignored.
   void Record(const QString& title, const QString& address);
 
   // Empty until the file has been read (Loaded).

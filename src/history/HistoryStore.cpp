@@ -1,5 +1,6 @@
 #include "history/HistoryStore.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QDir>
@@ -7,10 +8,12 @@
 #include <QHash>
 #include <QSet>
 
+#include "common/AtomicFile.h"
 #include "common/XmlDoc.h"
 #include "history/HistoryListener.h"
 #include "history/HistoryNames.h"
 #include "history/HistoryWalk.h"
+#include "platform/SharedFileLock.h"
 
 using namespace history_names;
 using Step = HistoryWalk::Step;
@@ -38,6 +41,23 @@ bool AddItem(XmlDoc* doc, QStringView address, QStringView title, QStringView ti
 // last when missing. Expects the cursor at the entered element's start.
 bool EnterOrAdd(XmlDoc* doc, QStringView tag) {
   return (doc->FindElement(tag) || doc->AddElement(tag)) && doc->EnterElement();
+}
+
+// Files the visit under its day and site: a new Item, or the new title and
+// time for the Item of the same address. The entry as it now stands.
+std::optional<HistoryEntry> AddVisit(XmlDoc* doc, const HistoryStore::Visit& visit) {
+  const QString site = SiteOf(visit.address);
+  const QString time = TimeText(visit.when.time());
+  if (!HistoryWalk::EnterRoot(doc) || !EnterOrAdd(doc, DayTag(visit.when.date())) || !EnterOrAdd(doc, SiteTag(site)))
+    return std::nullopt;
+  bool known = false;
+  while (doc->FindElement(kItem)) {
+    if (doc->Attribute(kUrl) != visit.address) continue;
+    known = true;
+    if (!doc->SetAttribute(kTitle, visit.title) || !doc->SetAttribute(kTime, time)) return std::nullopt;
+  }
+  if (!known && !AddItem(doc, visit.address, visit.title, time)) return std::nullopt;
+  return HistoryEntry{visit.title, visit.address, site, QDateTime(visit.when.date(), TimeOfText(time))};
 }
 
 // An item as a damaged file holds it, tags and attribute texts unchanged.
@@ -115,35 +135,43 @@ HistoryStore::Load HistoryStore::LoadInto(XmlDoc* doc) const {
   return probe.open(QIODevice::ReadOnly) ? Load::kDamaged : Load::kFailed;
 }
 
-bool HistoryStore::OpenForEdit(XmlDoc* doc, bool create) const {
-  switch (LoadInto(doc)) {
-    case Load::kReadable:
-      return true;
-    case Load::kMissing:
-      return create && doc->SetText(kEmptyFile.toString());
-    case Load::kDamaged:
-      return Salvage(doc);
-    case Load::kFailed:
-      return false;
-  }
-  return false;
+bool HistoryStore::Edit(XmlDoc* doc, bool create, const std::function<bool()>& edit) const {
+  // Other processes of the user change the file too: it is read under the
+  // lock, so no change made meanwhile is written over.
+  const platform::SharedFileLock lock(path_);
+  if (!lock.IsHeld()) return false;
+  const Load load = LoadInto(doc);
+  bool opened = load == Load::kReadable;
+  if (load == Load::kMissing) opened = create && doc->SetText(kEmptyFile.toString());
+  if (load == Load::kDamaged) opened = Salvage(doc);
+  if (!opened || !edit()) return false;
+  // What could not be read stays beside the rewritten file.
+  if (load == Load::kDamaged && !KeepFileAside(path_)) return false;
+  return doc->SaveFile(path_);
 }
 
 bool HistoryStore::AddHistory(const QString& title, const QString& address, const QDateTime& when) {
+  return AddVisits({{title, address, when}});
+}
+
+bool HistoryStore::AddVisits(const QList<Visit>& visits) {
+  if (std::all_of(visits.begin(), visits.end(), [](const Visit& visit) { return visit.address.isEmpty(); }))
+    return false;
+  QList<HistoryEntry> added;
   XmlDoc doc;
-  if (address.isEmpty() || !OpenForEdit(&doc, true) || !HistoryWalk::EnterRoot(&doc)) return false;
-  const QString site = SiteOf(address);
-  const QString time = TimeText(when.time());
-  if (!EnterOrAdd(&doc, DayTag(when.date())) || !EnterOrAdd(&doc, SiteTag(site))) return false;
-  bool known = false;
-  while (doc.FindElement(kItem)) {
-    if (doc.Attribute(kUrl) != address) continue;
-    known = true;
-    if (!doc.SetAttribute(kTitle, title) || !doc.SetAttribute(kTime, time)) return false;
+  const bool saved = Edit(&doc, true, [&] {
+    for (const Visit& visit : visits) {
+      if (visit.address.isEmpty()) continue;
+      std::optional<HistoryEntry> entry = AddVisit(&doc, visit);
+      if (!entry) return false;
+      added.append(std::move(*entry));
+    }
+    return !added.isEmpty();
+  });
+  if (!saved) return false;
+  if (listener_) {
+    for (const HistoryEntry& entry : added) listener_->HistoryChanged(entry);
   }
-  if (!known && !AddItem(&doc, address, title, time)) return false;
-  if (!doc.SaveFile(path_)) return false;
-  if (listener_) listener_->HistoryChanged({title, address, site, QDateTime(when.date(), TimeOfText(time))});
   return true;
 }
 
@@ -200,7 +228,7 @@ bool HistoryStore::DeleteDays(const std::function<bool(QDate)>& selects) {
 bool HistoryStore::Remove(const HistoryWalk& walk) {
   XmlDoc doc;
   QStringList removed;
-  if (!OpenForEdit(&doc, false) || !walk.Run(&doc, &removed) || !doc.SaveFile(path_)) return false;
+  if (!Edit(&doc, false, [&] { return walk.Run(&doc, &removed); })) return false;
   if (listener_) TellRemoved(&doc, removed);
   return true;
 }

@@ -16,11 +16,19 @@ class XmlDoc;
 // The one owner of History.cache: visits by day ("Date2011-5-3"), then by
 // site ("Domain" + site), then one Item (URL, Title, Time) per address. Every
 // operation loads the file, edits it and saves it; nothing is kept between
-// operations. A damaged file is read as far as it can be, and the first write
-// rewrites it from what was readable.
+// operations; each change holds the user's lock of the file from load to
+// save, so processes sharing it lose none of each other's visits. A damaged
+// file is read as far as it can be, and the first write keeps it aside
+// (History.cache.bad) and rewrites it from what was readable.
 class HistoryStore {
  public:
   enum class SearchMode { kTitle, kTitleOrAddress };
+
+  struct Visit {
+    QString title;
+    QString address;
+    QDateTime when;
+  };
 
   explicit HistoryStore(const QString& files_folder);
 
@@ -33,6 +41,9 @@ class HistoryStore {
   // an empty address or when the file cannot be read or saved.
   bool AddHistory(const QString& title, const QString& address,
                   const QDateTime& when = QDateTime::currentDateTime());
+  // The same for many visits in order, with one load and one save. Visits
+  // without an address are passed over; false when none is left.
+  bool AddVisits(const QList<Visit>& visits);
 
   // Every readable visit in file order.
   QList<HistoryEntry> Entries() const;
@@ -49,7 +60,9 @@ class HistoryStore {
  private:
   enum class Load { kMissing, kReadable, kDamaged, kFailed };
   Load LoadInto(XmlDoc* doc) const;
-  bool OpenForEdit(XmlDoc* doc, bool create) const;
+  // Loads the file into `doc`, runs `edit` and saves the result when `edit`
+  // succeeds. Without a file, `create` starts from an empty one.
+  bool Edit(XmlDoc* doc, bool create, const std::function<bool()>& edit) const;
   bool Remove(const HistoryWalk& walk);
   void TellRemoved(XmlDoc* doc, const QStringList& removed) const;
 

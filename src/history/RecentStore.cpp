@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "history/RecentLine.h"
+#include "platform/LockedFileUpdate.h"
 
 namespace {
 
@@ -29,21 +30,25 @@ RecentStore::RecentStore(const QString& files_folder)
 bool RecentStore::AddVisitedPage(const RecentPage& page) {
   if (page.address.isEmpty() || page.title.isEmpty() || page.address == u"about:blank")
     return false;
-  const QStringList lines = ini_.ReadSection(kVisited);
-  if (lines.size() >= kMaxVisitedPages) ini_.DeleteKey(kVisited, KeyOf(lines.first()));
-  const QString key = recentline::StoredAddress(page.address);
-  ini_.DeleteKey(kVisited, key);
-  return ini_.WriteString(kVisited, key, page.title);
+  return Update([&page](IniFile& ini) {
+    const QStringList lines = ini.ReadSection(kVisited);
+    if (lines.size() >= kMaxVisitedPages) ini.DeleteKey(kVisited, KeyOf(lines.first()));
+    const QString key = recentline::StoredAddress(page.address);
+    ini.DeleteKey(kVisited, key);
+    ini.WriteString(kVisited, key, page.title);
+  });
 }
 
 QList<RecentPage> RecentStore::VisitedPages() const {
-  QList<RecentPage> pages = ReadPages(kVisited, kMaxVisitedPages);
+  QList<RecentPage> pages = ReadPages(ini_, kVisited, kMaxVisitedPages);
   if (pages.isEmpty()) return {kNavigationSite};
   std::reverse(pages.begin(), pages.end());
   return pages;
 }
 
-bool RecentStore::ClearVisitedPages() { return ini_.DeleteSection(kVisited); }
+bool RecentStore::ClearVisitedPages() {
+  return Update([](IniFile& ini) { ini.DeleteSection(kVisited); });
+}
 
 QStringList RecentStore::Keywords() const {
   QStringList keywords;
@@ -63,51 +68,62 @@ bool RecentStore::WriteKeywords(const QStringList& keywords) {
     seen.insert(keyword.toCaseFolded());
     lines.append(keyword + u'=');
   }
-  return ini_.WriteSection(kKeywords, lines);
+  return Update([&lines](IniFile& ini) { ini.WriteSection(kKeywords, lines); });
 }
 
-bool RecentStore::ClearKeywords() { return ini_.DeleteSection(kKeywords); }
+bool RecentStore::ClearKeywords() {
+  return Update([](IniFile& ini) { ini.DeleteSection(kKeywords); });
+}
 
 ClosedPages RecentStore::ReadClosedPages() const {
   return ClosedPages::FromSectionLines(ini_.ReadSection(kClosed));
 }
 
 bool RecentStore::WriteClosedPages(const ClosedPages& pages) {
-  return ini_.WriteSection(kClosed, pages.SectionLines());
+  return Update([&pages](IniFile& ini) { ini.WriteSection(kClosed, pages.SectionLines()); });
 }
 
 bool RecentStore::WriteOpenPagesAtExit(const QStringList& addresses) {
   QStringList lines;
   for (const QString& address : addresses) lines.append(recentline::StoredAddress(address));
-  return ini_.WriteSection(kOpenAtExit, lines);
+  return Update([&lines](IniFile& ini) { ini.WriteSection(kOpenAtExit, lines); });
 }
 
 QStringList RecentStore::TakeOpenPagesAtExit() {
   QStringList addresses;
-  for (const RecentPage& page : ReadPages(kOpenAtExit, IniFile::kSectionBufferChars))
-    addresses.append(page.address);
-  ini_.DeleteSection(kOpenAtExit);
+  // Read and removed in one change: of two processes starting at once, only one gets them.
+  Update([&addresses](IniFile& ini) {
+    for (const RecentPage& page : ReadPages(ini, kOpenAtExit, IniFile::kSectionBufferChars))
+      addresses.append(page.address);
+    ini.DeleteSection(kOpenAtExit);
+  });
   return addresses;
 }
 
 QStringList RecentStore::ReadLastVisited() const { return ini_.ReadSection(kLastVisited); }
 
 bool RecentStore::WriteLastVisited(const QStringList& lines) {
-  return ini_.WriteSection(kLastVisited, lines);
+  return Update([&lines](IniFile& ini) { ini.WriteSection(kLastVisited, lines); });
 }
 
 QString RecentStore::ReadInstallName() const { return ini_.ReadString(kInstall, kInstallName); }
 
 bool RecentStore::WriteInstallName(const QString& name) {
-  return ini_.WriteString(kInstall, kInstallName, name);
+  return Update([&name](IniFile& ini) { ini.WriteString(kInstall, kInstallName, name); });
 }
 
-bool RecentStore::DeleteInstallName() { return ini_.DeleteSection(kInstall); }
+bool RecentStore::DeleteInstallName() {
+  return Update([](IniFile& ini) { ini.DeleteSection(kInstall); });
+}
+
+bool RecentStore::Update(const std::function<void(IniFile&)>& edit) {
+  return platform::UpdateIniFileLocked(Path(), edit);
+}
 
 // The first `limit` lines; lines without an address are skipped.
-QList<RecentPage> RecentStore::ReadPages(const QString& section, qsizetype limit) const {
+QList<RecentPage> RecentStore::ReadPages(const IniFile& ini, const QString& section, qsizetype limit) {
   QList<RecentPage> pages;
-  for (const QString& line : ini_.ReadSection(section).mid(0, limit)) {
+  for (const QString& line : ini.ReadSection(section).mid(0, limit)) {
     RecentPage page = recentline::FromLine(line);
     if (!page.address.isEmpty()) pages.append(std::move(page));
   }

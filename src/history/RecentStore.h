@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +10,9 @@
 #include "history/RecentPage.h"
 
 // Recent.ini in the files folder: the short lists kept from one run to the
-// next. Every call reads or rewrites the file; nothing is cached.
+// next. Every call reads or rewrites the file; nothing is cached. Every
+// change holds the user's lock of the file from its read to its replace, so
+// processes sharing the file lose none of each other's changes.
 class RecentStore {
  public:
   static constexpr qsizetype kMaxVisitedPages = 30;
@@ -55,7 +59,9 @@ class RecentStore {
   bool DeleteInstallName();
 
  private:
-  QList<RecentPage> ReadPages(const QString& section, qsizetype limit) const;
+  static QList<RecentPage> ReadPages(const IniFile& ini, const QString& section, qsizetype limit);
+  // Runs `edit` on the file as it is under the lock and replaces it once.
+  bool Update(const std::function<void(IniFile&)>& edit);
 
   IniFile ini_;
 };

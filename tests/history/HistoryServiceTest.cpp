@@ -9,6 +9,7 @@
 #include "history/HistoryStore.h"
 #include "history/OpenPagesTracker.h"
 #include "platform/FileRegistry.h"
+#include "platform/SharedFileLock.h"
 
 namespace {
 
@@ -53,6 +54,24 @@ TEST(HistoryServiceTest, EndingTheServiceLosesNoVisitAskedFor) {
       service.Record(QStringLiteral("Page %1").arg(i), QStringLiteral("http://b.example/%1").arg(i));
   }
   EXPECT_EQ(HistoryStore(dir.Path()).Entries().size(), 40);
+}
+
+TEST(HistoryServiceTest, VisitsWaitingForTheFileGoInOneWrite) {
+  TempDir dir;
+  HistoryService service(dir.Path());
+  QSignalSpy changed(&service, &HistoryService::Changed);
+  {
+    // Another process is changing the file: every visit waits for it.
+    const platform::SharedFileLock busy(HistoryStore(dir.Path()).FilePath());
+    ASSERT_TRUE(busy.IsHeld());
+    for (int i = 0; i < 40; ++i)
+      service.Record(QStringLiteral("Page %1").arg(i), QStringLiteral("http://c.example/%1").arg(i));
+  }
+  service.Flush();
+  // The write under way when the file was taken, at most, and one for the rest.
+  EXPECT_LE(changed.count(), 2);
+  EXPECT_EQ(HistoryStore(dir.Path()).Entries().size(), 40);
+  EXPECT_EQ(service.Index().Size(), 40);
 }
 
 class OpenPagesTrackerTest : public ::testing::Test {

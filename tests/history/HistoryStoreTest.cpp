@@ -233,9 +233,13 @@ TEST_P(HistoryStoreDamage, ReadsWhatItCanAndRewritesOnTheNextVisit) {
   std::vector<std::string> read;
   for (const HistoryEntry& e : store_.Entries()) read.push_back(e.address.toStdString());
   EXPECT_EQ(read, readable);
+  EXPECT_FALSE(QFile::exists(store_.FilePath() + ".bad")) << "reading changes nothing";
 
   ASSERT_TRUE(store_.AddHistory("new", "http://new.com/", At(9, 9)));
   EXPECT_TRUE(WellFormed());
+  // What could not be read is kept as it was.
+  EXPECT_TRUE(QFile::exists(store_.FilePath() + ".bad"));
+  EXPECT_EQ(dir_.Read("History.cache.bad"), GetParam().text);
   readable.push_back("http://new.com/");
   read.clear();
   for (const HistoryEntry& e : store_.Entries()) read.push_back(e.address.toStdString());
