@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QtDebug>
 
 #include "common/AtomicFile.h"
+#include "common/FileStamp.h"
+#include "platform/PrivateFolder.h"
 #include "platform/SharedFileLock.h"
 #include "platform/RegistryFileFormat.h"
 
@@ -48,8 +51,17 @@ const RegistryValue* Find(const RegistryTree& tree, RegistryHive hive, const QSt
 
 }  // namespace
 
-FileRegistry::FileRegistry(const QString& file_path)
-    : file_path_(file_path) {}
+struct FileRegistry::Loaded {
+  FileStamp stamp;
+  RegistryTree tree;
+  // False when lines were skipped or the file was too large to read: the
+  // file is kept aside before a change replaces it.
+  bool intact = true;
+};
+
+FileRegistry::FileRegistry(const QString& file_path) : file_path_(file_path) {}
+
+FileRegistry::~FileRegistry() = default;
 
 QString FileRegistry::DefaultPath() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -58,16 +70,16 @@ QString FileRegistry::DefaultPath() {
 
 std::optional<QString> FileRegistry::ReadString(Hive hive, const QString& key,
                                                 const QString& name) const {
-  const RegistryTree tree = Load();
-  const RegistryValue* value = Find(tree, hive, key, name);
+  const std::shared_ptr<const Loaded> loaded = Current();
+  const RegistryValue* value = Find(loaded->tree, hive, key, name);
   if (!value || value->type != RegistryValue::Type::kString) return std::nullopt;
   return value->text;
 }
 
 std::optional<quint32> FileRegistry::ReadDword(Hive hive, const QString& key,
                                                const QString& name) const {
-  const RegistryTree tree = Load();
-  const RegistryValue* value = Find(tree, hive, key, name);
+  const std::shared_ptr<const Loaded> loaded = Current();
+  const RegistryValue* value = Find(loaded->tree, hive, key, name);
   if (!value || value->type != RegistryValue::Type::kDword) return std::nullopt;
   return value->number;
 }
@@ -84,12 +96,12 @@ bool FileRegistry::WriteDword(Hive hive, const QString& key, const QString& name
 
 QStringList FileRegistry::SubKeys(Hive hive, const QString& key) const {
   const QString path = KeyPath(hive, key);
-  return path.isEmpty() ? QStringList() : Load().SubKeys(path);
+  return path.isEmpty() ? QStringList() : Current()->tree.SubKeys(path);
 }
 
 QStringList FileRegistry::ValueNames(Hive hive, const QString& key) const {
   const QString path = KeyPath(hive, key);
-  return path.isEmpty() ? QStringList() : Load().ValueNames(path);
+  return path.isEmpty() ? QStringList() : Current()->tree.ValueNames(path);
 }
 
 bool FileRegistry::DeleteValue(Hive hive, const QString& key, const QString& name) {
@@ -108,27 +120,53 @@ bool FileRegistry::DeleteTree(Hive hive, const QString& key) {
   return !path.isEmpty() && Edit([&](RegistryTree& tree) { return tree.RemoveTree(path); });
 }
 
-RegistryTree FileRegistry::Load() const {
-  QFile file(file_path_);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return RegistryFileFormat::Parse(file.readAll());
+FileRegistry::Loaded FileRegistry::Load(const QString& path) {
+  Loaded loaded;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    loaded.stamp = FileStamp::Of(path);
+    loaded.intact = !loaded.stamp.exists;
+    return loaded;
+  }
+  loaded.stamp = FileStamp::OfOpen(file.handle());
+  const QByteArray bytes =
+      loaded.stamp.size <= kMaxFileBytes ? file.read(kMaxFileBytes + 1) : QByteArray();
+  if (loaded.stamp.size > kMaxFileBytes || bytes.size() > kMaxFileBytes) {
+    qWarning("%s is larger than a registry file can be; it is not read.", qUtf8Printable(path));
+    loaded.intact = false;
+    return loaded;
+  }
+  loaded.tree = RegistryFileFormat::Parse(bytes, &loaded.intact);
+  return loaded;
+}
+
+std::shared_ptr<const FileRegistry::Loaded> FileRegistry::Current() const {
+  const FileStamp now = FileStamp::Of(file_path_);
+  std::lock_guard lock(cache_mutex_);
+  if (!cache_ || cache_->stamp != now || !cache_->stamp.IsSettled())
+    cache_ = std::make_shared<const Loaded>(Load(file_path_));
+  return cache_;
 }
 
 bool FileRegistry::Write(Hive hive, const QString& key, const RegistryValue& value) {
   const QString path = KeyPath(hive, key);
-  return !path.isEmpty() && Edit([&](RegistryTree& tree) {
-    tree.SetValue(path, value);
-    return true;
-  });
+  return !path.isEmpty() && Edit([&](RegistryTree& tree) { return tree.SetValue(path, value); });
 }
 
 bool FileRegistry::Edit(const std::function<bool(RegistryTree&)>& edit) {
-  if (!QDir().mkpath(QFileInfo(file_path_).absolutePath())) return false;
+  if (!MakeStateFolder(QFileInfo(file_path_).absolutePath())) return false;
   const SharedFileLock lock(file_path_);
   if (!lock.IsHeld()) return false;
-  RegistryTree tree = Load();
-  if (!edit(tree)) return false;
-  return WritePrivateFileAtomically(file_path_, RegistryFileFormat::Format(tree));
+  // Read afresh under the lock: a copy kept from before may miss a change
+  // another process made since.
+  Loaded loaded = Load(file_path_);
+  if (!edit(loaded.tree)) return false;
+  if (!loaded.intact && !KeepFileAside(file_path_)) return false;
+  {
+    std::lock_guard cache_lock(cache_mutex_);
+    cache_.reset();
+  }
+  return WritePrivateFileAtomically(file_path_, RegistryFileFormat::Format(loaded.tree));
 }
 
 }  // namespace platform

@@ -1,19 +1,29 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <mutex>
 
 #include "platform/Registry.h"
 #include "platform/RegistryTree.h"
 
 namespace platform {
 
-// The registry kept in one file per user (RegistryFileFormat). Every change
-// reads the file, edits it and replaces it atomically while holding a lock
-// file, so processes that change different keys at once lose nothing; reads
-// take no lock, as the file is only ever replaced whole.
+// The registry kept in one file per user (RegistryFileFormat), owner-only in
+// a folder closed to others. Every change takes the file's SharedFileLock,
+// reads the file afresh, edits it and replaces it atomically, so processes
+// that change different keys at once lose nothing. Reads take no lock, as the
+// file is only ever replaced whole; they parse it once and keep the result
+// until the file changes (FileStamp). A file larger than kMaxFileBytes is not
+// read (and logged), and a file with lines that did not parse is read for
+// what it holds; either is kept aside (KeepFileAside) before a change
+// replaces it.
 class FileRegistry final : public Registry {
  public:
+  static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+
   explicit FileRegistry(const QString& file_path);
+  ~FileRegistry() override;
 
   // The user's configuration folder + "/Vello/registry".
   static QString DefaultPath();
@@ -32,13 +42,19 @@ class FileRegistry final : public Registry {
   bool DeleteTree(Hive hive, const QString& key) override;
 
  private:
-  RegistryTree Load() const;
+  struct Loaded;
+
+  static Loaded Load(const QString& path);
+  // The file's content as it is now.
+  std::shared_ptr<const Loaded> Current() const;
   bool Write(Hive hive, const QString& key, const RegistryValue& value);
   // Runs `edit` on the file's current content under the lock and saves the
   // result when `edit` reports a change.
   bool Edit(const std::function<bool(RegistryTree&)>& edit);
 
   QString file_path_;
+  mutable std::mutex cache_mutex_;
+  mutable std::shared_ptr<const Loaded> cache_;
 };
 
 }  // namespace platform

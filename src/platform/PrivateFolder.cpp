@@ -65,6 +65,18 @@ bool EnsurePrivateFolder(const QString& path) {
   return ok;
 }
 
+bool MakeStateFolder(const QString& path) {
+  const QByteArray native = QFile::encodeName(path);
+  if (::mkdir(native.constData(), 0700) != 0 && errno == ENOENT) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ::mkdir(native.constData(), 0700);
+  }
+  struct stat info {};
+  if (::stat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  if (info.st_uid == ::geteuid() && (info.st_mode & 077) != 0) ::chmod(native.constData(), info.st_mode & 0700);
+  return true;
+}
+
 QString PrivateFolder() {
   static const QString folder = ChoosePrivateFolder();
   return folder;

@@ -19,4 +19,9 @@ QString PrivateFolder();
 // read, write or enter.
 bool EnsurePrivateFolder(const QString& path);
 
+// A folder for the user's state files (options, lists, the registry file):
+// created with its parents when missing, and closed to others (0700) when it
+// is the user's own. True when the folder exists.
+bool MakeStateFolder(const QString& path);
+
 }  // namespace platform

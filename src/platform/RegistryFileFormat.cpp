@@ -1,5 +1,6 @@
 #include "platform/RegistryFileFormat.h"
 
+#include <QStringDecoder>
 #include <optional>
 
 namespace platform {
@@ -99,23 +100,37 @@ bool IsKeyLine(QStringView line) {
 
 }  // namespace
 
-RegistryTree RegistryFileFormat::Parse(const QByteArray& bytes) {
+RegistryTree RegistryFileFormat::Parse(const QByteArray& bytes, bool* intact) {
   RegistryTree tree;
+  bool skipped = false;
   std::optional<QString> key;
-  for (QByteArray raw_line : bytes.split('\n')) {
+  // Bytes that are not UTF-8 are read as U+FFFD, which is damage too.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  for (qsizetype begin = 0; begin < bytes.size();) {
+    qsizetype end = bytes.indexOf('\n', begin);
+    if (end < 0) end = bytes.size();
+    QByteArrayView raw_line(bytes.constData() + begin, end - begin);
+    begin = end + 1;
     if (raw_line.endsWith('\r')) raw_line.chop(1);
-    const QString line = QString::fromUtf8(raw_line);
+    const QString line = utf8(raw_line);
     if (line.isEmpty() || line.startsWith(u';')) continue;
     if (IsKeyLine(line)) {
-      const QString path = line.mid(1, line.size() - 2);
-      // A path with an empty segment is damage, not a key; its values go nowhere.
-      key = path.split(u'\\').contains(QString()) ? std::nullopt : std::optional(path);
-      if (key) tree.AddKey(*key);
+      // A refused path is damage, not a key; its values go nowhere.
+      key = line.mid(1, line.size() - 2);
+      if (!tree.AddKey(*key)) {
+        key.reset();
+        skipped = true;
+      }
       continue;
     }
     const std::optional<RegistryValue> value = ParseValueLine(line);
-    if (key && value) tree.SetValue(*key, *value);
+    if (key && value) {
+      tree.SetValue(*key, *value);
+    } else {
+      skipped = true;
+    }
   }
+  if (intact) *intact = !skipped && !utf8.hasError();
   return tree;
 }
 
@@ -123,16 +138,17 @@ QByteArray RegistryFileFormat::Format(const RegistryTree& tree) {
   QString text = QStringLiteral(
       "; Vello registry. Keys as [hive\\path], then \"name\"=\"text\" or "
       "\"name\"=dword:hex.\n");
-  for (const auto& [folded, key] : tree.Keys()) {
-    text += QLatin1String("\n[") + key.path + QLatin1String("]\n");
-    for (const RegistryValue& value : key.values) {
+  tree.ForEachKey([&](const QString& path, const QList<RegistryValue>& values, bool has_sub_keys) {
+    if (values.isEmpty() && has_sub_keys) return;
+    text += QLatin1String("\n[") + path + QLatin1String("]\n");
+    for (const RegistryValue& value : values) {
       text += Quoted(value.name) + u'=';
       text += value.type == RegistryValue::Type::kDword
                   ? kDwordPrefix + QStringLiteral("%1").arg(value.number, 8, 16, QLatin1Char('0'))
                   : Quoted(value.text);
       text += u'\n';
     }
-  }
+  });
   return text.toUtf8();
 }
 

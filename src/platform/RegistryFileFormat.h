@@ -15,11 +15,14 @@ namespace platform {
 //
 // Names and texts are quoted; inside the quotes backslash, quotation mark,
 // line breaks, tabs and other control characters are escaped (\\ \" \n \r \t
-// \xHH). Reading skips every line it cannot understand, so a damaged or
-// truncated file still yields all of its intact lines.
+// \xHH). Reading skips every line it cannot understand (and keys that
+// RegistryTree refuses, with their values), so a damaged or truncated file
+// still yields all of its intact lines; `intact` tells whether anything was
+// skipped. A key without values is written only when it has no sub-keys:
+// its sub-keys bring it back.
 class RegistryFileFormat {
  public:
-  static RegistryTree Parse(const QByteArray& bytes);
+  static RegistryTree Parse(const QByteArray& bytes, bool* intact = nullptr);
   static QByteArray Format(const RegistryTree& tree);
 };
 

@@ -1,6 +1,6 @@
 #include "platform/RegistryTree.h"
 
-#include <algorithm>
+#include <vector>
 
 namespace platform {
 
@@ -8,103 +8,145 @@ namespace {
 
 const QChar kSeparator = u'\\';
 
-QString Folded(const QString& text) { return text.toCaseFolded(); }
-
-bool SameName(const QString& a, const QString& b) {
-  return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-template <typename Values>
-auto FindValue(Values& values, const QString& name) {
-  return std::find_if(values.begin(), values.end(),
-                      [&](const RegistryValue& value) { return SameName(value.name, name); });
-}
+QString Folded(QStringView text) { return text.toString().toCaseFolded(); }
 
 }  // namespace
 
-const RegistryValue* RegistryTree::Value(const QString& key_path, const QString& name) const {
-  const auto key = keys_.find(Folded(key_path));
-  if (key == keys_.end()) return nullptr;
-  const auto value = FindValue(key->second.values, name);
-  return value == key->second.values.end() ? nullptr : &*value;
-}
+struct RegistryTree::Node {
+  QString name;
+  QList<RegistryValue> values;
+  QHash<QString, qsizetype> value_index;  // case-folded name to its place in `values`
+  std::map<QString, std::unique_ptr<Node>> children;  // by case-folded name
 
-void RegistryTree::SetValue(const QString& key_path, const RegistryValue& value) {
-  QList<RegistryValue>& values = EnsureKey(key_path).values;
-  const auto existing = FindValue(values, value.name);
-  if (existing == values.end()) {
-    values.append(value);
-    return;
+  void ReindexValues() {
+    value_index.clear();
+    for (qsizetype i = 0; i < values.size(); ++i) value_index.insert(Folded(values[i].name), i);
   }
-  const QString stored_name = existing->name;
-  *existing = value;
-  existing->name = stored_name;
-}
+};
 
-bool RegistryTree::RemoveValue(const QString& key_path, const QString& name) {
-  const auto key = keys_.find(Folded(key_path));
-  if (key == keys_.end()) return false;
-  QList<RegistryValue>& values = key->second.values;
-  const auto value = FindValue(values, name);
-  if (value == values.end()) return false;
-  values.erase(value);
+RegistryTree::RegistryTree() : root_(std::make_unique<Node>()) {}
+RegistryTree::~RegistryTree() = default;
+RegistryTree::RegistryTree(RegistryTree&&) noexcept = default;
+RegistryTree& RegistryTree::operator=(RegistryTree&&) noexcept = default;
+
+bool RegistryTree::IsValidPath(const QString& key_path) {
+  qsizetype depth = 0;
+  for (const QStringView segment : QStringView(key_path).split(kSeparator)) {
+    if (segment.isEmpty() || segment.size() > kMaxNameLength || ++depth > kMaxDepth) return false;
+  }
   return true;
 }
 
-void RegistryTree::AddKey(const QString& key_path) { EnsureKey(key_path); }
+const RegistryTree::Node* RegistryTree::Find(const QString& key_path) const {
+  if (!IsValidPath(key_path)) return nullptr;
+  const Node* node = root_.get();
+  for (const QStringView segment : QStringView(key_path).split(kSeparator)) {
+    const auto child = node->children.find(Folded(segment));
+    if (child == node->children.end()) return nullptr;
+    node = child->second.get();
+  }
+  return node;
+}
+
+RegistryTree::Node* RegistryTree::Find(const QString& key_path) {
+  return const_cast<Node*>(std::as_const(*this).Find(key_path));
+}
+
+RegistryTree::Node* RegistryTree::Ensure(const QString& key_path) {
+  if (!IsValidPath(key_path)) return nullptr;
+  Node* node = root_.get();
+  for (const QStringView segment : QStringView(key_path).split(kSeparator)) {
+    std::unique_ptr<Node>& child = node->children[Folded(segment)];
+    if (!child) {
+      child = std::make_unique<Node>();
+      child->name = segment.toString();
+    }
+    node = child.get();
+  }
+  return node;
+}
+
+const RegistryValue* RegistryTree::Value(const QString& key_path, const QString& name) const {
+  const Node* key = Find(key_path);
+  if (!key) return nullptr;
+  const auto at = key->value_index.constFind(Folded(name));
+  return at == key->value_index.constEnd() ? nullptr : &key->values[*at];
+}
+
+bool RegistryTree::SetValue(const QString& key_path, const RegistryValue& value) {
+  Node* key = Ensure(key_path);
+  if (!key) return false;
+  const QString folded = Folded(value.name);
+  const auto at = key->value_index.constFind(folded);
+  if (at == key->value_index.constEnd()) {
+    key->value_index.insert(folded, key->values.size());
+    key->values.append(value);
+    return true;
+  }
+  RegistryValue& existing = key->values[*at];
+  const QString stored_name = existing.name;
+  existing = value;
+  existing.name = stored_name;
+  return true;
+}
+
+bool RegistryTree::RemoveValue(const QString& key_path, const QString& name) {
+  Node* key = Find(key_path);
+  if (!key) return false;
+  const auto at = key->value_index.constFind(Folded(name));
+  if (at == key->value_index.constEnd()) return false;
+  key->values.removeAt(*at);
+  key->ReindexValues();
+  return true;
+}
+
+bool RegistryTree::AddKey(const QString& key_path) { return Ensure(key_path) != nullptr; }
 
 QStringList RegistryTree::SubKeys(const QString& key_path) const {
-  const QString prefix = Folded(key_path) + kSeparator;
   QStringList names;
-  for (auto it = keys_.lower_bound(prefix); it != keys_.end() && it->first.startsWith(prefix);
-       ++it) {
-    if (it->first.indexOf(kSeparator, prefix.size()) < 0) {
-      names.append(it->second.path.mid(it->second.path.lastIndexOf(kSeparator) + 1));
-    }
+  if (const Node* key = Find(key_path)) {
+    for (const auto& [folded, child] : key->children) names.append(child->name);
   }
   return names;
 }
 
 QStringList RegistryTree::ValueNames(const QString& key_path) const {
   QStringList names;
-  const auto key = keys_.find(Folded(key_path));
-  if (key == keys_.end()) return names;
-  for (const RegistryValue& value : key->second.values) names.append(value.name);
+  if (const Node* key = Find(key_path)) {
+    for (const RegistryValue& value : key->values) names.append(value.name);
+  }
   return names;
 }
 
 bool RegistryTree::RemoveKey(const QString& key_path) {
-  const QString folded = Folded(key_path);
-  if (HasSubKeys(folded)) return false;
-  return keys_.erase(folded) > 0;
+  const Node* key = Find(key_path);
+  return key && key->children.empty() && RemoveTree(key_path);
 }
 
 bool RegistryTree::RemoveTree(const QString& key_path) {
-  const QString folded = Folded(key_path);
-  const QString prefix = folded + kSeparator;
-  bool removed = keys_.erase(folded) > 0;
-  for (auto it = keys_.lower_bound(prefix); it != keys_.end() && it->first.startsWith(prefix);) {
-    it = keys_.erase(it);
-    removed = true;
-  }
-  return removed;
+  if (!IsValidPath(key_path)) return false;
+  const qsizetype last = key_path.lastIndexOf(kSeparator);
+  Node* parent = last < 0 ? root_.get() : Find(key_path.left(last));
+  return parent && parent->children.erase(Folded(QStringView(key_path).sliced(last + 1))) > 0;
 }
 
-RegistryKey& RegistryTree::EnsureKey(const QString& key_path) {
-  RegistryKey* key = nullptr;
-  for (const QString& segment : key_path.split(kSeparator)) {
-    const QString path = key ? key->path + kSeparator + segment : segment;
-    auto [it, added] = keys_.try_emplace(Folded(path));
-    if (added) it->second.path = path;
-    key = &it->second;
+void RegistryTree::ForEachKey(const std::function<void(const QString& path, const QList<RegistryValue>& values,
+                                                     bool has_sub_keys)>& visit) const {
+  // Depth-first without recursion: a deep tree must not exhaust the stack.
+  struct Pending {
+    const Node* node;
+    QString path;
+  };
+  std::vector<Pending> stack;
+  for (auto it = root_->children.rbegin(); it != root_->children.rend(); ++it)
+    stack.push_back({it->second.get(), it->second->name});
+  while (!stack.empty()) {
+    Pending next = std::move(stack.back());
+    stack.pop_back();
+    visit(next.path, next.node->values, !next.node->children.empty());
+    for (auto it = next.node->children.rbegin(); it != next.node->children.rend(); ++it)
+      stack.push_back({it->second.get(), next.path + kSeparator + it->second->name});
   }
-  return *key;
-}
-
-bool RegistryTree::HasSubKeys(const QString& folded_path) const {
-  const QString prefix = folded_path + kSeparator;
-  const auto next = keys_.lower_bound(prefix);
-  return next != keys_.end() && next->first.startsWith(prefix);
 }
 
 }  // namespace platform

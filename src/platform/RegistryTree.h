@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
+#include <memory>
 
 namespace platform {
 
@@ -16,37 +19,52 @@ struct RegistryValue {
   quint32 number = 0;
 };
 
-struct RegistryKey {
-  QString path;  // hive first: "HKEY_CURRENT_USER\\Software\\Vellobr"
-  QList<RegistryValue> values;
-};
-
-// The keys and values of a registry in memory. Keys are whole paths with the
-// hive as first segment; key and value names compare without case and keep
-// the spelling they were created with. A key's parents exist as keys of their
-// own, so deleting a key never removes its parent.
+// The keys and values of a registry in memory. Keys are named by whole paths
+// with the hive as first segment ("HKEY_CURRENT_USER\\Software\\Vellobr");
+// key and value names compare without case and keep the spelling they were
+// created with. A key's parents exist as keys of their own, so deleting a key
+// never removes its parent. Keys are held as a tree, so memory grows with
+// the names, not with depth times length; paths deeper than kMaxDepth or with
+// a segment that is empty or longer than kMaxNameLength are refused, as the
+// real registry refuses them.
 class RegistryTree {
  public:
+  static constexpr qsizetype kMaxDepth = 512;
+  static constexpr qsizetype kMaxNameLength = 255;
+
+  RegistryTree();
+  ~RegistryTree();
+  RegistryTree(RegistryTree&&) noexcept;
+  RegistryTree& operator=(RegistryTree&&) noexcept;
+
+  static bool IsValidPath(const QString& key_path);
+
   const RegistryValue* Value(const QString& key_path, const QString& name) const;
-  // Creates the key and its parents when missing.
-  void SetValue(const QString& key_path, const RegistryValue& value);
+  // Creates the key and its parents when missing; false for a refused path.
+  bool SetValue(const QString& key_path, const RegistryValue& value);
   bool RemoveValue(const QString& key_path, const QString& name);
 
-  void AddKey(const QString& key_path);
+  bool AddKey(const QString& key_path);
+  // In the order of their case-folded names.
   QStringList SubKeys(const QString& key_path) const;
+  // In the order they were first written.
   QStringList ValueNames(const QString& key_path) const;
   // Refuses a key that has sub-keys.
   bool RemoveKey(const QString& key_path);
   bool RemoveTree(const QString& key_path);
 
-  // Ordered so that every parent comes before its sub-keys.
-  const std::map<QString, RegistryKey>& Keys() const { return keys_; }
+  // Every key, each parent before its sub-keys.
+  void ForEachKey(const std::function<void(const QString& path, const QList<RegistryValue>& values,
+                                           bool has_sub_keys)>& visit) const;
 
  private:
-  RegistryKey& EnsureKey(const QString& key_path);
-  bool HasSubKeys(const QString& folded_path) const;
+  struct Node;
 
-  std::map<QString, RegistryKey> keys_;  // by case-folded path
+  const Node* Find(const QString& key_path) const;
+  Node* Find(const QString& key_path);
+  Node* Ensure(const QString& key_path);
+
+  std::unique_ptr<Node> root_;
 };
 
 }  // namespace platform

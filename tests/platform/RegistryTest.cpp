@@ -1,13 +1,16 @@
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
+#include <sys/stat.h>
 
 #include "QStringPrinter.h"
 #include "TempDir.h"
 #include "platform/FileRegistry.h"
+#include "platform/RegistryTree.h"
 
 namespace {
 
@@ -148,6 +151,7 @@ TEST_F(RegistryTest, ADamagedFileYieldsWhatCanBeRead) {
     QByteArray bytes;
     std::vector<std::pair<const char*, const char*>> readable;  // name, text under kVellobr
     std::vector<const char*> absent;
+    bool kept_aside = true;  // the file did not parse whole
   };
   const char junk[] = "\x00\xff\xfe\x01[\n\"a\"=\n]]]\n[]\n";
   const QByteArray key = "[HKEY_CURRENT_USER\\Software\\Vellobr]\n";
@@ -164,12 +168,20 @@ TEST_F(RegistryTest, ADamagedFileYieldsWhatCanBeRead) {
       {"bad lines among good ones",
        key + "\"a\"=\"1\"\n\"b\"=\"\\q\"\n\"c\"=dword:xyz\n\"d\"=\"2\" tail\n\"e\"\n\"f\"=\"3\"\n",
        {{"a", "1"}, {"f", "3"}}, {"b", "c", "d", "e"}},
-      {"line ends of another system", key.chopped(1) + "\r\n\"a\"=\"1\"\r\n", {{"a", "1"}}, {}},
+      {"line ends of another system", key.chopped(1) + "\r\n\"a\"=\"1\"\r\n", {{"a", "1"}}, {}, false},
       {"bytes that are not UTF-8", key + "\"a\"=\"\xff\xfe\"\n\"b\"=\"2\"\n", {{"b", "2"}}, {}},
+      {"a key deeper than any registry allows",
+       key + "\"a\"=\"1\"\n[HKEY_CURRENT_USER" + QByteArray("\\k").repeated(200000) + "]\n\"b\"=\"2\"\n",
+       {{"a", "1"}}, {"b"}},
+      {"a key name longer than any registry allows",
+       key + "\"a\"=\"1\"\n[HKEY_CURRENT_USER\\" + QByteArray(256, 'n') + "]\n\"b\"=\"2\"\n",
+       {{"a", "1"}}, {"b"}},
   };
   ASSERT_TRUE(QDir().mkpath(dir_.Path("Vello")));
+  const QString aside = FilePath() + ".bad";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    QFile::remove(aside);
     dir_.Write("Vello/registry", c.bytes);
     // A change rewrites the file whole and clean, keeping what could be read.
     ASSERT_TRUE(Registry().WriteString(kUser, kVellobr, "new", "n"));
@@ -180,7 +192,65 @@ TEST_F(RegistryTest, ADamagedFileYieldsWhatCanBeRead) {
     for (const char* name : c.absent) {
       EXPECT_EQ(Registry().ReadString(kUser, kVellobr, name), std::nullopt) << name;
     }
+    // What did not parse is kept for the user, as it was.
+    EXPECT_EQ(QFile::exists(aside), c.kept_aside);
+    if (c.kept_aside) {
+      EXPECT_EQ(dir_.Read("Vello/registry.bad"), c.bytes);
+    }
   }
+}
+
+TEST_F(RegistryTest, RefusesKeysBeyondTheRegistrysLimits) {
+  FileRegistry registry = Registry();
+  const QString deepest = QStringList(platform::RegistryTree::kMaxDepth - 1, "k").join('\\');
+  EXPECT_TRUE(registry.WriteString(kUser, deepest, "v", "1"));
+  EXPECT_EQ(registry.ReadString(kUser, deepest, "v"), "1");
+  EXPECT_FALSE(registry.WriteString(kUser, deepest + "\\k", "v", "1"));
+  EXPECT_TRUE(registry.WriteString(kUser, QString(255, 'n'), "v", "1"));
+  EXPECT_FALSE(registry.WriteString(kUser, QString(256, 'n'), "v", "1"));
+  EXPECT_EQ(registry.ReadString(kUser, QString(256, 'n'), "v"), std::nullopt);
+  EXPECT_FALSE(QFile::exists(FilePath() + ".bad")) << "the file it wrote itself parses";
+}
+
+TEST_F(RegistryTest, AFileTooLargeIsNotReadAndKeptAside) {
+  ASSERT_TRUE(QDir().mkpath(dir_.Path("Vello")));
+  // Sparse, so it costs no disk.
+  QFile big(FilePath());
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+  big.write("[HKEY_CURRENT_USER\\Software\\Vellobr]\n\"a\"=\"1\"\n");
+  ASSERT_TRUE(big.resize(FileRegistry::kMaxFileBytes + 1));
+  big.close();
+  FileRegistry registry = Registry();
+  EXPECT_EQ(registry.ReadString(kUser, kVellobr, "a"), std::nullopt);
+  ASSERT_TRUE(registry.WriteString(kUser, kVellobr, "b", "2"));
+  EXPECT_EQ(registry.ReadString(kUser, kVellobr, "b"), "2");
+  EXPECT_EQ(QFileInfo(FilePath() + ".bad").size(), FileRegistry::kMaxFileBytes + 1);
+}
+
+TEST_F(RegistryTest, ReadsFollowChangesOfOtherWriters) {
+  FileRegistry reader = Registry();
+  FileRegistry writer = Registry();
+  for (int i = 0; i < 20; ++i) {
+    // Same size every time: only the content tells the versions apart.
+    const QString value = QString::number(i % 10);
+    ASSERT_TRUE(writer.WriteString(kUser, kVellobr, "n", value));
+    ASSERT_EQ(reader.ReadString(kUser, kVellobr, "n"), value) << "write " << i;
+    ASSERT_EQ(reader.ValueNames(kUser, kVellobr), QStringList{"n"});
+  }
+  ASSERT_TRUE(writer.DeleteTree(kUser, kVellobr));
+  EXPECT_EQ(reader.ReadString(kUser, kVellobr, "n"), std::nullopt);
+}
+
+TEST_F(RegistryTest, TheFileAndItsFolderAreTheOwnersOnly) {
+  const mode_t old_mask = ::umask(022);
+  ASSERT_TRUE(Registry().WriteString(kUser, kVellobr, "Version", "1"));
+  ::umask(old_mask);
+  struct stat file {};
+  struct stat folder {};
+  ASSERT_EQ(::stat(QFile::encodeName(FilePath()).constData(), &file), 0);
+  ASSERT_EQ(::stat(QFile::encodeName(dir_.Path("Vello")).constData(), &folder), 0);
+  EXPECT_EQ(file.st_mode & 0777, 0600u);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
 }
 
 TEST_F(RegistryTest, ProcessesWritingAtOnceLoseNothing) {
