@@ -22,15 +22,20 @@ bool SessionRecords::IsRecordable(const RecentPage& page) {
 }
 
 void SessionRecords::PageCompleted(int tab_id, const RecentPage& page) {
+  if (config_.browser_trace != 0) {
+    // The tab left whatever it showed before; the private page is not recorded.
+    open_pages_.TabGone(tab_id);
+    return;
+  }
   open_pages_.PageCompleted(tab_id, page);
-  if (config_.browser_trace != 0 || !IsRecordable(page)) return;
+  if (!IsRecordable(page)) return;
   history_.Record(page.title, page.address);
   recent_.AddVisitedPage(page);
 }
 
 void SessionRecords::TabGone(int tab_id, const RecentPage& page) {
   open_pages_.TabGone(tab_id);
-  if (closing_) return;
+  if (closing_ || config_.browser_trace != 0) return;
   if (closed_.Add(page)) emit ClosedPagesChanged();
 }
 

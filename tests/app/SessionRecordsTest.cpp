@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "TempDir.h"
 #include "app/AppConfig.h"
 #include "app/Commands.h"
@@ -40,6 +42,8 @@ TEST_F(SessionRecordsTest, CompletedPagesAreVisitsUnlessTracesAreOff) {
   records_.PageCompleted(1, kA);
   records_.PageCompleted(1, {QStringLiteral("mnu:start"), QStringLiteral("起始页")});
   records_.PageCompleted(1, {QStringLiteral("about:blank"), QStringLiteral("about:blank")});
+  records_.PageCompleted(2, kA);
+  EXPECT_EQ(Recorded(), QStringList({kA.address}));
   config_.browser_trace = 1;
   records_.PageCompleted(2, kB);
   history_.Flush();
@@ -48,8 +52,25 @@ TEST_F(SessionRecordsTest, CompletedPagesAreVisitsUnlessTracesAreOff) {
   ASSERT_EQ(visits.size(), 1);
   EXPECT_EQ(visits[0].address, kA.address);
   EXPECT_EQ(recent_.VisitedPages(), QList<RecentPage>({kA}));
-  // The crash record keeps every open page whatever the trace option says.
-  EXPECT_EQ(Recorded(), QStringList({kB.address}));
+  // The tab left kA; the private page is not offered after a crash.
+  EXPECT_TRUE(Recorded().isEmpty());
+}
+
+TEST_F(SessionRecordsTest, PrivatePagesLeaveNothingBehind) {
+  config_.browser_trace = 1;
+  config_.show_no_close = 1;
+  records_.PageCompleted(1, kA);
+  records_.PageCompleted(2, kB);
+  EXPECT_TRUE(Recorded().isEmpty());
+  records_.TabGone(1, kA);
+  EXPECT_TRUE(records_.ClosedNewestFirst().isEmpty());
+  records_.FrameClosing({kB.address}, QStringLiteral("mnu:start"));
+  records_.TabGone(2, kB);
+  history_.Flush();
+
+  EXPECT_FALSE(QFile::exists(recent_.Path()));
+  EXPECT_FALSE(QFile::exists(HistoryStore(dir_.Path()).FilePath()));
+  EXPECT_TRUE(registry_.SubKeys(RegistryHive::kCurrentUser, UnclosedPagesRecord::kKey).isEmpty());
 }
 
 TEST_F(SessionRecordsTest, ClosedPagesReopenNewestFirstAndSurviveTheExit) {
