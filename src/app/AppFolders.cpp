@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 
 #include "common/IniFile.h"
+#include "platform/LockedFileUpdate.h"
+#include "platform/PrivateFolder.h"
 
 namespace {
 
@@ -17,11 +19,13 @@ QString Join(const QString& folder, const QString& name) { return folder + u'/' 
 
 QString AppFolders::ChooseFilesFolder(const QString& program_folder, const QString& documents_folder) {
   const QString user_folder = Join(documents_folder, QStringLiteral("Vello"));
-  QDir().mkpath(user_folder);
+  platform::MakeStateFolder(user_folder);
   // Writing a harmless key tells whether the program folder can hold the user's files.
   const QString cfg_path = Join(program_folder, QStringLiteral("cfg.ini"));
-  if (IniFile(cfg_path).WriteString(QStringLiteral("Main"), QStringLiteral("reserve"), QStringLiteral("0")))
-    return program_folder;
+  const bool written = platform::UpdateIniFileLocked(cfg_path, [](IniFile& ini) {
+    ini.WriteString(QStringLiteral("Main"), QStringLiteral("reserve"), QStringLiteral("0"));
+  });
+  if (written) return program_folder;
   return user_folder;
 }
 
@@ -30,14 +34,13 @@ void AppFolders::Initialize(const QString& program_folder) {
   const QString home = qEnvironmentVariable("VELLO_HOME");
   if (!home.isEmpty()) {
     g_files_folder = QDir::cleanPath(home);
-    QDir().mkpath(g_files_folder);
+    platform::MakeStateFolder(g_files_folder);
   } else {
     g_files_folder = ChooseFilesFolder(
         g_program_folder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
   }
-  QDir files(g_files_folder);
-  files.mkpath(QStringLiteral("Ico"));
-  files.mkpath(QStringLiteral("Xiaotu"));
+  platform::MakeStateFolder(FilesPath(QStringLiteral("Ico")));
+  platform::MakeStateFolder(FilesPath(QStringLiteral("Xiaotu")));
 }
 
 QString AppFolders::ProgramFolder() { return g_program_folder; }

@@ -8,7 +8,9 @@ class AppFolders {
  public:
   // Settles the folders once, before anything else runs. VELLO_HOME, when
   // set, is the files folder; otherwise the program folder while it is
-  // writable, else the documents folder + "/Vello".
+  // writable, else the documents folder + "/Vello". Folders made for the
+  // user's files are closed to others (0700); the program folder is left as
+  // it is.
   static void Initialize(const QString& program_folder);
 
   static QString ProgramFolder();
