@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 
 #include "platform/FileLock.h"
 
@@ -13,8 +14,12 @@ namespace platform {
 // think it is not first, while any process still running keeps the mark.
 class FirstProcessMark {
  public:
-  // `gate_path` orders the test-and-take of simultaneous starts.
-  FirstProcessMark(const QString& mark_path, const QString& gate_path);
+  static constexpr std::chrono::milliseconds kDefaultGateWait{5000};
+
+  // `gate_path` orders the test-and-take of simultaneous starts. A start that
+  // finds the gate taken for `gate_wait` gives up and counts as not first.
+  FirstProcessMark(const QString& mark_path, const QString& gate_path,
+                   std::chrono::milliseconds gate_wait = kDefaultGateWait);
 
   // False too when the lock files cannot be used: a start that cannot tell
   // must not act as if it were alone.

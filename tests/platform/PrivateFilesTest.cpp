@@ -1,0 +1,191 @@
+// What another local user could plant or hold must not hang the program or
+// make it create files as the user; the shared block must not kill it when
+// cut short.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "BusFixture.h"
+#include "QStringPrinter.h"
+#include "TempDir.h"
+#include "platform/FileLock.h"
+#include "platform/FirstProcessMark.h"
+#include "platform/PrivateFolder.h"
+#include "platform/SharedFileLock.h"
+#include "platform/SharedMessageBlock.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uid_t kOtherUser = 4321;
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+mode_t Mode(const QString& path) {
+  struct stat info {};
+  ::lstat(Native(path).constData(), &info);
+  return info.st_mode & 07777;
+}
+
+// Someone else's file, when this test may hand files to another user.
+bool GiveAway(const QString& path) { return ::lchown(Native(path).constData(), kOtherUser, kOtherUser) == 0; }
+
+TEST(PrivateFolderTest, AcceptsOnlyAFolderOfOursClosedToOthers) {
+  TempDir dir;
+  ASSERT_TRUE(QDir().mkpath(dir.Path("elsewhere")));
+  ASSERT_EQ(::mkdir(Native(dir.Path("open")).constData(), 0755), 0);
+  ASSERT_EQ(::chmod(Native(dir.Path("open")).constData(), 0755), 0);
+  ASSERT_EQ(::mkdir(Native(dir.Path("private target")).constData(), 0700), 0);
+  ASSERT_TRUE(QFile::link(dir.Path("private target"), dir.Path("link")));
+  dir.Write("file", "x");
+  ASSERT_EQ(::mkdir(Native(dir.Path("theirs")).constData(), 0700), 0);
+  const bool can_give_away = GiveAway(dir.Path("theirs"));
+
+  struct Case {
+    const char* name;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"new", true},
+      {"new/and/deeper", true},
+      {"open", false},   // others may enter
+      {"link", false},   // a link is never followed, wherever it leads
+      {"file", false},
+      {"theirs", false},
+  };
+  for (const Case& c : cases) {
+    if (QString(c.name) == "theirs" && !can_give_away) continue;
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::EnsurePrivateFolder(dir.Path(c.name)), c.accepted);
+    if (c.accepted) {
+      EXPECT_EQ(Mode(dir.Path(c.name)), 0700u);
+    }
+  }
+  EXPECT_EQ(Mode(dir.Path("open")), 0755u) << "a refused folder is left alone";
+  EXPECT_EQ(platform::PrivateFolder(), platform::PrivateFolder());
+  EXPECT_TRUE(platform::EnsurePrivateFolder(platform::PrivateFolder()));
+}
+
+TEST(FileLockTest, OpensOnlyARegularFileOfOurs) {
+  TempDir dir;
+  ASSERT_TRUE(QFile::link(dir.Path("target"), dir.Path("dangling")));
+  dir.Write("existing", "");
+  ASSERT_TRUE(QFile::link(dir.Path("existing"), dir.Path("link")));
+  ASSERT_EQ(::mkfifo(Native(dir.Path("fifo")).constData(), 0600), 0);
+  dir.Write("theirs", "");
+  const bool can_give_away = GiveAway(dir.Path("theirs"));
+
+  // A planted pipe would stall a plain open.
+  EXPECT_FALSE(platform::FileLock(dir.Path("fifo")).IsOpen());
+  EXPECT_FALSE(platform::FileLock(dir.Path("dangling")).IsOpen());
+  EXPECT_FALSE(QFile::exists(dir.Path("target"))) << "nothing is created through a link";
+  EXPECT_FALSE(platform::FileLock(dir.Path("link")).IsOpen());
+  if (can_give_away) {
+    EXPECT_FALSE(platform::FileLock(dir.Path("theirs")).IsOpen());
+  }
+
+  platform::FileLock fresh(dir.Path("fresh.lock"));
+  EXPECT_TRUE(fresh.IsOpen());
+  EXPECT_EQ(Mode(dir.Path("fresh.lock")), 0600u);
+}
+
+// A lock that someone keeps is given up on; nothing waits without end.
+TEST(FileLockTest, WaitsAreBounded) {
+  TempDir dir;
+  const QString path = dir.Path("held.lock");
+  platform::FileLock holder(path);
+  ASSERT_TRUE(holder.TryLockExclusive());
+
+  platform::FileLock waiter(path);
+  EXPECT_FALSE(waiter.TryLockExclusive());
+  EXPECT_FALSE(waiter.LockExclusive(50ms));
+  EXPECT_FALSE(waiter.LockShared(50ms));
+
+  const QString data = dir.Path("cfg.ini");
+  {
+    platform::SharedFileLock first(data);
+    ASSERT_TRUE(first.IsHeld());
+    EXPECT_FALSE(platform::SharedFileLock(data, 50ms).IsHeld());
+  }
+  EXPECT_TRUE(platform::SharedFileLock(data, 50ms).IsHeld()) << "released with its holder";
+
+  // A start that finds the first-process gate held does not hang, and does
+  // not take itself for the first.
+  platform::FileLock gate(dir.Path("gate.lock"));
+  ASSERT_TRUE(gate.TryLockExclusive());
+  EXPECT_FALSE(platform::FirstProcessMark(dir.Path("mark.lock"), dir.Path("gate.lock"), 50ms).IsFirst());
+}
+
+TEST(SharedFileLockTest, OneLockPerFileInThePrivateFolder) {
+  TempDir dir;
+  ASSERT_TRUE(QDir().mkpath(dir.Path("folder")));
+  ASSERT_TRUE(QFile::link(dir.Path("folder"), dir.Path("linked")));
+  const QString lock = platform::SharedFileLock::LockPathFor(dir.Path("folder/cfg.ini"));
+  EXPECT_EQ(QFileInfo(lock).path(), platform::PrivateFolder());
+  EXPECT_EQ(platform::SharedFileLock::LockPathFor(dir.Path("folder/../folder/cfg.ini")), lock);
+  EXPECT_EQ(platform::SharedFileLock::LockPathFor(dir.Path("linked/cfg.ini")), lock);
+  EXPECT_NE(platform::SharedFileLock::LockPathFor(dir.Path("folder/Recent.ini")), lock);
+}
+
+class SharedBlockTest : public BusFixture {};
+
+TEST_F(SharedBlockTest, ABlockCutShortIsGrownBackInsteadOfKillingTheProcess) {
+  const QByteArray path = Native(names_.shared_memory);
+  // Cut before anyone maps it, and while it is mapped.
+  const int fd = ::open(path.constData(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, 100), 0);
+  platform::SharedMessageBlock block(names_.shared_memory);
+  ASSERT_TRUE(block.IsValid());
+  ASSERT_TRUE(block.Write(u"before", 0));
+  ASSERT_EQ(::ftruncate(fd, 0), 0);
+  EXPECT_EQ(block.WriteCount(), 0u) << "what was cut is zeros again";
+  EXPECT_FALSE(block.Read(1));
+  ASSERT_EQ(::ftruncate(fd, 100), 0);
+  EXPECT_TRUE(block.Write(u"after", 0));
+  const auto last = block.ReadLast();
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->text, "after");
+  ::close(fd);
+}
+
+TEST_F(SharedBlockTest, ABlockThatIsALinkIsRefused) {
+  TempDir dir;
+  ASSERT_TRUE(QFile::link(dir.Path("target"), names_.shared_memory));
+  EXPECT_FALSE(platform::SharedMessageBlock(names_.shared_memory).IsValid());
+  EXPECT_FALSE(QFile::exists(dir.Path("target")));
+}
+
+// The usual fallback folder in the shared temporary folder is taken by a link
+// another user planted: the bus still works, from a folder of the user's own,
+// and nothing appears where the link points.
+TEST_F(SharedBlockTest, APlantedFallbackFolderIsPassedOver) {
+  TempDir tmp;
+  TempDir cache;
+  TempDir target;
+  ASSERT_TRUE(QFile::link(target.Path(), tmp.Path(QStringLiteral("vello-%1").arg(::geteuid()))));
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove("XDG_RUNTIME_DIR");
+  environment.insert("TMPDIR", tmp.Path());
+  environment.insert("XDG_CACHE_HOME", cache.Path());
+  environment.insert("VELLO_BUS_NAMESPACE", bus_namespace_);
+  environment.insert("XDG_CONFIG_HOME", config_home_.Path());
+  QProcess peer;
+  peer.setProcessEnvironment(environment);
+  peer.start(VELLO_BUS_PEER, {});
+  ASSERT_TRUE(peer.waitForStarted(5000));
+  ASSERT_TRUE(peer.waitForReadyRead(5000));
+  EXPECT_EQ(peer.readLine().trimmed(), "ready 1");
+  peer.closeWriteChannel();
+  ASSERT_TRUE(peer.waitForFinished(5000));
+  EXPECT_TRUE(QDir(target.Path()).isEmpty());
+  EXPECT_FALSE(QDir(cache.Path("Vello/run")).isEmpty()) << "the bus used the user's own folder";
+}
+
+}  // namespace
