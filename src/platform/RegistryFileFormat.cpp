@@ -42,6 +42,13 @@ int HexValue(QChar c) {
 // Reads a quoted text starting at `pos`; leaves `pos` after the closing quote.
 std::optional<QString> Unquoted(QStringView line, qsizetype& pos) {
   if (pos >= line.size() || line[pos] != u'"') return std::nullopt;
+  // Most texts hold no escape: one piece.
+  const qsizetype close = line.indexOf(u'"', pos + 1);
+  if (close > 0 && !line.sliced(pos + 1, close - pos - 1).contains(u'\\')) {
+    QString text = line.sliced(pos + 1, close - pos - 1).toString();
+    pos = close + 1;
+    return text;
+  }
   QString text;
   for (++pos; pos < line.size(); ++pos) {
     const QChar c = line[pos];
@@ -103,7 +110,7 @@ bool IsKeyLine(QStringView line) {
 RegistryTree RegistryFileFormat::Parse(const QByteArray& bytes, bool* intact) {
   RegistryTree tree;
   bool skipped = false;
-  std::optional<QString> key;
+  RegistryTree::KeyHandle key = nullptr;
   // Bytes that are not UTF-8 are read as U+FFFD, which is damage too.
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   for (qsizetype begin = 0; begin < bytes.size();) {
@@ -116,16 +123,13 @@ RegistryTree RegistryFileFormat::Parse(const QByteArray& bytes, bool* intact) {
     if (line.isEmpty() || line.startsWith(u';')) continue;
     if (IsKeyLine(line)) {
       // A refused path is damage, not a key; its values go nowhere.
-      key = line.mid(1, line.size() - 2);
-      if (!tree.AddKey(*key)) {
-        key.reset();
-        skipped = true;
-      }
+      key = tree.AddKey(line.mid(1, line.size() - 2));
+      if (!key) skipped = true;
       continue;
     }
     const std::optional<RegistryValue> value = ParseValueLine(line);
     if (key && value) {
-      tree.SetValue(*key, *value);
+      tree.SetValue(key, *value);
     } else {
       skipped = true;
     }

@@ -76,18 +76,22 @@ const RegistryValue* RegistryTree::Value(const QString& key_path, const QString&
 bool RegistryTree::SetValue(const QString& key_path, const RegistryValue& value) {
   Node* key = Ensure(key_path);
   if (!key) return false;
+  SetValue(key, value);
+  return true;
+}
+
+void RegistryTree::SetValue(KeyHandle key, const RegistryValue& value) {
   const QString folded = Folded(value.name);
   const auto at = key->value_index.constFind(folded);
   if (at == key->value_index.constEnd()) {
     key->value_index.insert(folded, key->values.size());
     key->values.append(value);
-    return true;
+    return;
   }
   RegistryValue& existing = key->values[*at];
   const QString stored_name = existing.name;
   existing = value;
   existing.name = stored_name;
-  return true;
 }
 
 bool RegistryTree::RemoveValue(const QString& key_path, const QString& name) {
@@ -100,7 +104,7 @@ bool RegistryTree::RemoveValue(const QString& key_path, const QString& name) {
   return true;
 }
 
-bool RegistryTree::AddKey(const QString& key_path) { return Ensure(key_path) != nullptr; }
+RegistryTree::KeyHandle RegistryTree::AddKey(const QString& key_path) { return Ensure(key_path); }
 
 QStringList RegistryTree::SubKeys(const QString& key_path) const {
   QStringList names;

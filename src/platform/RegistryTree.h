@@ -28,7 +28,12 @@ struct RegistryValue {
 // a segment that is empty or longer than kMaxNameLength are refused, as the
 // real registry refuses them.
 class RegistryTree {
+  struct Node;
+
  public:
+  // A key found or made by AddKey, valid until the key is removed.
+  using KeyHandle = Node*;
+
   static constexpr qsizetype kMaxDepth = 512;
   static constexpr qsizetype kMaxNameLength = 255;
 
@@ -44,7 +49,9 @@ class RegistryTree {
   bool SetValue(const QString& key_path, const RegistryValue& value);
   bool RemoveValue(const QString& key_path, const QString& name);
 
-  bool AddKey(const QString& key_path);
+  // Null for a refused path.
+  KeyHandle AddKey(const QString& key_path);
+  void SetValue(KeyHandle key, const RegistryValue& value);
   // In the order of their case-folded names.
   QStringList SubKeys(const QString& key_path) const;
   // In the order they were first written.
@@ -58,8 +65,6 @@ class RegistryTree {
                                            bool has_sub_keys)>& visit) const;
 
  private:
-  struct Node;
-
   const Node* Find(const QString& key_path) const;
   Node* Find(const QString& key_path);
   Node* Ensure(const QString& key_path);
