@@ -35,24 +35,38 @@ void SessionRecords::PageCompleted(int tab_id, const RecentPage& page) {
 
 void SessionRecords::TabGone(int tab_id, const RecentPage& page) {
   open_pages_.TabGone(tab_id);
-  if (closing_ || config_.browser_trace != 0) return;
-  if (closed_.Add(page)) emit ClosedPagesChanged();
+  if (closing_ || config_.browser_trace != 0 || !closed_.Add(page)) return;
+  closed_changes_.append({page, true});
+  emit ClosedPagesChanged();
 }
 
 std::optional<RecentPage> SessionRecords::TakeClosed(qsizetype newest_first_index) {
   std::optional<RecentPage> page = closed_.TakeAt(newest_first_index);
-  if (page) emit ClosedPagesChanged();
+  if (!page) return page;
+  closed_changes_.append({*page, false});
+  emit ClosedPagesChanged();
   return page;
 }
 
 void SessionRecords::ClearClosed() {
+  for (const RecentPage& page : closed_.NewestFirst()) closed_changes_.append({page, false});
   closed_.Clear();
   emit ClosedPagesChanged();
 }
 
 void SessionRecords::FrameClosing(const QStringList& open_addresses, const QString& start_page) {
   closing_ = true;
-  recent_.WriteClosedPages(closed_);
+  if (!closed_changes_.isEmpty()) {
+    recent_.UpdateClosedPages([this](ClosedPages& stored) {
+      for (const ClosedChange& change : closed_changes_) {
+        if (change.closed) {
+          stored.Add(change.page);
+        } else {
+          stored.Remove(change.page.address);
+        }
+      }
+    });
+  }
   if (config_.show_no_close != 0 && config_.browser_trace == 0)
     recent_.WriteOpenPagesAtExit(PagesToKeepAtExit(open_addresses, config_.home_pages, start_page));
   open_pages_.ForgetAll();

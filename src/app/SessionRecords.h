@@ -34,6 +34,8 @@ class SessionRecords : public QObject {
 
   // The frame is closing with tabs showing `open_addresses`: closed pages
   // and open pages are written for the next start, the crash record goes.
+  // This run's closings and reopenings are applied to the closed pages as
+  // stored then, so those of other processes stay.
   void FrameClosing(const QStringList& open_addresses, const QString& start_page);
 
   // The pages worth reopening at the next start: "http" pages other than
@@ -47,10 +49,17 @@ class SessionRecords : public QObject {
  private:
   static bool IsRecordable(const RecentPage& page);
 
+  // A page closed, or taken off the list, in this run.
+  struct ClosedChange {
+    RecentPage page;
+    bool closed;
+  };
+
   const AppConfig& config_;
   RecentStore& recent_;
   HistoryService& history_;
   OpenPagesTracker& open_pages_;
   ClosedPages closed_;
+  QList<ClosedChange> closed_changes_;
   bool closing_ = false;
 };

@@ -31,6 +31,10 @@ QList<RecentPage> ClosedPages::NewestFirst() const {
   return QList<RecentPage>(pages_.rbegin(), pages_.rend());
 }
 
+void ClosedPages::Remove(const QString& address) {
+  pages_.removeIf([&](const RecentPage& page) { return page.address == address; });
+}
+
 std::optional<RecentPage> ClosedPages::TakeAt(qsizetype newest_first_index) {
   if (newest_first_index < 0 || newest_first_index >= pages_.size()) return std::nullopt;
   return pages_.takeAt(pages_.size() - 1 - newest_first_index);

@@ -28,6 +28,7 @@ class ClosedPages {
   QList<RecentPage> NewestFirst() const;
   std::optional<RecentPage> TakeAt(qsizetype newest_first_index);
   std::optional<RecentPage> TakeNewest() { return TakeAt(0); }
+  void Remove(const QString& address);
 
   void Clear() { pages_.clear(); }
   bool IsEmpty() const { return pages_.isEmpty(); }

@@ -50,9 +50,11 @@ bool RecentStore::ClearVisitedPages() {
   return Update([](IniFile& ini) { ini.DeleteSection(kVisited); });
 }
 
-QStringList RecentStore::Keywords() const {
+QStringList RecentStore::Keywords() const { return KeywordsIn(ini_); }
+
+QStringList RecentStore::KeywordsIn(const IniFile& ini) {
   QStringList keywords;
-  for (const QString& line : ini_.ReadSection(kKeywords)) {
+  for (const QString& line : ini.ReadSection(kKeywords)) {
     if (keywords.size() == kMaxKeywords) break;
     const QString keyword = KeyOf(line);
     if (!keyword.isEmpty()) keywords.append(keyword);
@@ -61,14 +63,20 @@ QStringList RecentStore::Keywords() const {
 }
 
 bool RecentStore::WriteKeywords(const QStringList& keywords) {
-  QStringList lines;
-  QSet<QString> seen;
-  for (const QString& keyword : keywords) {
-    if (seen.contains(keyword.toCaseFolded())) continue;
-    seen.insert(keyword.toCaseFolded());
-    lines.append(keyword + u'=');
-  }
-  return Update([&lines](IniFile& ini) { ini.WriteSection(kKeywords, lines); });
+  return UpdateKeywords([&keywords](const QStringList&) { return keywords; });
+}
+
+bool RecentStore::UpdateKeywords(const std::function<QStringList(const QStringList& stored)>& change) {
+  return Update([&change](IniFile& ini) {
+    QStringList lines;
+    QSet<QString> seen;
+    for (const QString& keyword : change(KeywordsIn(ini))) {
+      if (seen.contains(keyword.toCaseFolded())) continue;
+      seen.insert(keyword.toCaseFolded());
+      lines.append(keyword + u'=');
+    }
+    ini.WriteSection(kKeywords, lines);
+  });
 }
 
 bool RecentStore::ClearKeywords() {
@@ -79,8 +87,12 @@ ClosedPages RecentStore::ReadClosedPages() const {
   return ClosedPages::FromSectionLines(ini_.ReadSection(kClosed));
 }
 
-bool RecentStore::WriteClosedPages(const ClosedPages& pages) {
-  return Update([&pages](IniFile& ini) { ini.WriteSection(kClosed, pages.SectionLines()); });
+bool RecentStore::UpdateClosedPages(const std::function<void(ClosedPages& stored)>& change) {
+  return Update([&change](IniFile& ini) {
+    ClosedPages pages = ClosedPages::FromSectionLines(ini.ReadSection(kClosed));
+    change(pages);
+    ini.WriteSection(kClosed, pages.SectionLines());
+  });
 }
 
 bool RecentStore::WriteOpenPagesAtExit(const QStringList& addresses) {

@@ -38,11 +38,14 @@ class RecentStore {
   QStringList Keywords() const;
   // A keyword given twice (in any case) is kept once, at its first place.
   bool WriteKeywords(const QStringList& keywords);
+  // Writes what `change` makes of the keywords stored at that moment.
+  bool UpdateKeywords(const std::function<QStringList(const QStringList& stored)>& change);
   bool ClearKeywords();
 
-  // "Histroy": the closed pages, read at start and written at exit.
+  // "Histroy": the closed pages, read at start and changed at exit; `change`
+  // gets the list as stored at that moment.
   ClosedPages ReadClosedPages() const;
-  bool WriteClosedPages(const ClosedPages& pages);
+  bool UpdateClosedPages(const std::function<void(ClosedPages& stored)>& change);
 
   // "CloseURL": the pages open at the last exit; an empty list removes them.
   bool WriteOpenPagesAtExit(const QStringList& addresses);
@@ -60,6 +63,7 @@ class RecentStore {
 
  private:
   static QList<RecentPage> ReadPages(const IniFile& ini, const QString& section, qsizetype limit);
+  static QStringList KeywordsIn(const IniFile& ini);
   // Runs `edit` on the file as it is under the lock and replaces it once.
   bool Update(const std::function<void(IniFile&)>& edit);
 

@@ -90,6 +90,24 @@ TEST_F(SessionRecordsTest, ClosedPagesReopenNewestFirstAndSurviveTheExit) {
   EXPECT_TRUE(Recorded().isEmpty());
 }
 
+// Two processes of the user start with the same closed pages; each keeps
+// its own list while it runs, and what each changed adds up at the exits.
+TEST_F(SessionRecordsTest, ClosedPagesOfTwoProcessesAddUpAtExit) {
+  const RecentPage c{QStringLiteral("http://c.example/"), QStringLiteral("C")};
+  recent_.UpdateClosedPages([](ClosedPages& stored) { stored.Add(kA); });
+  RecentStore other_recent(dir_.Path());
+  SessionRecords first(config_, recent_, history_, open_pages_);
+  SessionRecords second(config_, other_recent, history_, open_pages_);
+
+  first.TabGone(1, kB);
+  EXPECT_EQ(second.TakeClosed(0), kA);
+  second.TabGone(2, c);
+  first.FrameClosing({}, QStringLiteral("mnu:start"));
+  second.FrameClosing({}, QStringLiteral("mnu:start"));
+
+  EXPECT_EQ(recent_.ReadClosedPages().NewestFirst(), QList<RecentPage>({c, kB}));
+}
+
 TEST_F(SessionRecordsTest, ReopenCommandTakesTheNewestClosedPage) {
   QStringList opened;
   SessionCommands commands(records_, [&opened](const QString& address) { opened.append(address); });

@@ -146,7 +146,7 @@ TEST_F(RecentStoreTest, ClosedPagesWrittenAtExitStopBeforeAnEntryThatWouldNotFit
     pages.Add(Site(i, long_title));
     if (i < 20) fitting.prepend(Site(i, long_title));
   }
-  store_.WriteClosedPages(pages);
+  store_.UpdateClosedPages([&pages](ClosedPages& stored) { stored = pages; });
   EXPECT_EQ(store_.ReadClosedPages().NewestFirst(), fitting);
 }
 
@@ -161,7 +161,7 @@ TEST_F(RecentStoreTest, SectionsRoundTripSideBySide) {
 
   store_.AddVisitedPage(kA);
   store_.WriteKeywords({QStringLiteral("关键词")});
-  store_.WriteClosedPages(closed);
+  store_.UpdateClosedPages([&closed](ClosedPages& stored) { stored = closed; });
   store_.WriteOpenPagesAtExit(open_at_exit);
   store_.WriteLastVisited(tiles);
   store_.WriteInstallName(QStringLiteral("setup_tn_42.exe"));
@@ -180,7 +180,7 @@ TEST_F(RecentStoreTest, SectionsRoundTripSideBySide) {
   store_.DeleteInstallName();
   EXPECT_EQ(store_.ReadInstallName(), "");
   store_.WriteOpenPagesAtExit({});
-  store_.WriteClosedPages(ClosedPages());
+  store_.UpdateClosedPages([](ClosedPages& stored) { stored.Clear(); });
   EXPECT_EQ(IniFile(store_.Path()).SectionNames(),
             QStringList({"URL", "KEYWORD", "HistoryLast8"}));
 }
