@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev libsqlite3-dev
-  fonts-noto-cjk
+  fonts-noto-cjk qt6-translations-l10n
 )
 [ "${VELLO_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev)
 

@@ -5,6 +5,7 @@
 #include <QStyle>
 
 #include "browsing/SiteIcon.h"
+#include "browsing/UntrustedText.h"
 
 namespace closed_pages_menu {
 
@@ -20,11 +21,9 @@ void Fill(QMenu* menu, const QList<RecentPage>& newest_first, const QString& fil
   for (qsizetype i = 0; i < newest_first.size(); ++i) {
     const RecentPage& page = newest_first[i];
     const QIcon site = site_icon::Load(files_folder, page.address);
-    // "&" in a title would underline the next letter instead of showing.
-    QString text = page.title.left(kMaxTitleChars);
-    text.replace(u'&', QStringLiteral("&&"));
-    QAction* action = menu->addAction(site.isNull() ? page_icon : site, text);
-    action->setToolTip(page.address);
+    QAction* action =
+        menu->addAction(site.isNull() ? page_icon : site, untrusted_text::ForMenu(page.title.left(kMaxTitleChars)));
+    action->setToolTip(untrusted_text::ForToolTip(page.address));
     action->setData(kFirstPage + static_cast<int>(i));
   }
   if (!newest_first.isEmpty()) menu->addSeparator();

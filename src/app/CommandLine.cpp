@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "browsing/ScriptAddress.h"
+
 namespace {
 
 const QString kBindPrefix = QStringLiteral("bind_");
@@ -35,6 +37,8 @@ CommandLine CommandLine::Parse(const QString& text) {
     line.kind = Kind::kAddress;
     line.address = Unquote(text);
   }
+  // Whoever starts the program may not run script in a page it shows.
+  if (IsScriptAddress(line.address)) line.address.clear();
   return line;
 }
 

@@ -17,7 +17,7 @@ struct CommandLine {
 
   Kind kind = Kind::kEmpty;
   QString text;     // the whole command line text
-  QString address;  // kNewWindow, kAddress
+  QString address;  // kNewWindow, kAddress; never a script address (then empty)
   QString bind_id;  // kBind
 
   static CommandLine Parse(const QString& text);

@@ -1,6 +1,7 @@
 #include "app/HandOver.h"
 
 #include "app/RegistryKeys.h"
+#include "browsing/ScriptAddress.h"
 #include "platform/ProcessInfo.h"
 #include "platform/Registry.h"
 
@@ -70,6 +71,8 @@ std::optional<QString> TakePendingOpen(qint64 frame_id) {
   const QString address =
       registry.ReadString(Hive::kCurrentUser, registry_keys::kPendingOpen, QStringLiteral("url")).value_or(QString());
   registry.DeleteTree(Hive::kCurrentUser, registry_keys::kPendingOpen);
+  // Another start may not run script in a page this frame shows.
+  if (IsScriptAddress(address)) return QString();
   return address;
 }
 

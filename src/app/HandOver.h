@@ -23,7 +23,8 @@ std::optional<qint64> FindRunningFrame();
 void WritePendingOpen(qint64 frame_id, const QString& address);
 // The address handed to `frame_id`, taking the record; nothing when the
 // record names another frame (it is left for that one) or is missing. An
-// empty address asks the frame only to come forward.
+// empty address asks the frame only to come forward; so does a script
+// address, which never runs.
 std::optional<QString> TakePendingOpen(qint64 frame_id);
 
 }  // namespace handover

@@ -31,6 +31,7 @@
 #include "browsing/HungTabWatchdog.h"
 #include "browsing/InternalPages.h"
 #include "browsing/TabHost.h"
+#include "browsing/UntrustedText.h"
 #include "browsing/XTabBar.h"
 #include "platform/Registry.h"
 
@@ -171,6 +172,8 @@ QWidget* MainFrame::Placeholder(Band band, const char* name, int height) {
 QWidget* MainFrame::BuildStatusPlaceholder() {
   QWidget* status_bar = Placeholder(Band::kStatusBar, "StateBar", kStatusBarHeight);
   status_text_ = new QLabel(status_bar);
+  // Link addresses and status texts are the page's words, never markup.
+  status_text_->setTextFormat(Qt::PlainText);
   progress_text_ = new QLabel(status_bar);
   QHBoxLayout* layout = RowLayout(status_bar);
   layout->setContentsMargins(6, 0, 6, 0);
@@ -403,7 +406,7 @@ void MainFrame::UpdateNavigation() {
 void MainFrame::UpdateCaption(const QString& title) {
   const QString caption = FrameCaption(title);
   title_bar_->SetCaption(caption);
-  setWindowTitle(caption);
+  setWindowTitle(untrusted_text::ForWindowTitle(caption));
 }
 
 void MainFrame::StartHungTabWatchdogWhenAsked() {

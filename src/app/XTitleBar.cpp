@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "app/XSystemButtonBar.h"
+#include "browsing/UntrustedText.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ XTitleBar::XTitleBar(QWidget* parent)
   mark->setPixmap(ProgramMark(devicePixelRatioF()));
   mark->setAttribute(Qt::WA_TransparentForMouseEvents);
   text_->setObjectName(QStringLiteral("CaptionText"));
+  // The caption is a page's title: never markup.
+  text_->setTextFormat(Qt::PlainText);
   text_->setAlignment(Qt::AlignCenter);
   text_->setMinimumWidth(0);
   text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -52,7 +55,7 @@ void XTitleBar::SetMenuBar(QWidget* menu_bar) { layout_->insertWidget(1, menu_ba
 
 void XTitleBar::SetCaption(const QString& caption) {
   caption_ = caption;
-  text_->setToolTip(caption);
+  text_->setToolTip(untrusted_text::ForToolTip(caption));
   ShowElidedCaption();
 }
 

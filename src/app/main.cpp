@@ -2,14 +2,18 @@
 
 #include "app/SessionRecovery.h"
 #include "app/Startup.h"
+#include "app/UiLanguage.h"
 #include "browsing/InternalSchemeHandler.h"
 #include "platform/EngineEnvironment.h"
 
 int main(int argc, char* argv[]) {
   platform::PrepareEngineEnvironment();
   InternalSchemeHandler::RegisterScheme();
+  ui_language::PrepareBeforeApplication();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vello"));
+  // Without the translation files only Qt's own words stay English.
+  ui_language::InstallTranslations(&app);
 
   // Stand-ins until the other services exist.
   DefaultBrowserService default_browser;

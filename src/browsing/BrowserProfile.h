@@ -7,4 +7,5 @@ class QWebEngineProfile;
 
 // The engine profile every tab shares: cookies, cache and storage under the
 // user's files folder, and the program's own pages behind the "mnu:" scheme.
+// A page opened from a local file cannot read other local files.
 QWebEngineProfile* CreateBrowserProfile(const QString& files_folder, const QString& html_folder, QObject* parent);

@@ -3,9 +3,12 @@
 #include <QWebEnginePage>
 #include <functional>
 
+#include "browsing/PopupFilter.h"
+
 // The page engine's page as the program uses it: every navigation, of the
-// page and of its frames, passes a filter that may cancel it, and script
-// errors never reach the user.
+// page and of its frames, passes a filter that may cancel it, script errors
+// never reach the user, and the page's script dialogs speak the program's
+// language. Its pop-up filter starts over with each page load.
 class EnginePage : public QWebEnginePage {
   Q_OBJECT
 
@@ -16,6 +19,7 @@ class EnginePage : public QWebEnginePage {
   explicit EnginePage(QWebEngineProfile* profile, QObject* parent = nullptr);
 
   void SetNavigationFilter(NavigationFilter filter) { filter_ = std::move(filter); }
+  PopupFilter& Popups() { return popups_; }
 
  signals:
   void MainFrameNavigationStarted(const QUrl& url);
@@ -24,7 +28,12 @@ class EnginePage : public QWebEnginePage {
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame) override;
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
                                 const QString& source) override;
+  void javaScriptAlert(const QUrl& origin, const QString& text) override;
+  bool javaScriptConfirm(const QUrl& origin, const QString& text) override;
+  bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString& default_value,
+                        QString* result) override;
 
  private:
   NavigationFilter filter_;
+  PopupFilter popups_;
 };

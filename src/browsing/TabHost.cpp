@@ -3,13 +3,17 @@
 #include <QCoreApplication>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolTip>
+#include <QWebEngineHistory>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineView>
 
 #include "app/AppConfig.h"
 #include "app/ConfigStore.h"
 #include "browsing/EnginePage.h"
 #include "browsing/InternalPages.h"
 #include "browsing/PageSwitchOptions.h"
+#include "browsing/ScriptAddress.h"
 #include "app/Commands.h"
 #include "browsing/TabDetach.h"
 #include "browsing/XTabBar.h"
@@ -19,6 +23,16 @@ namespace {
 
 constexpr int kTrimDelayMs = 1000;
 constexpr qint64 kTrimAboveBytes = 100LL * 1024 * 1024;
+// Where the blocked pop-up tip shows: from the frame's lower right corner.
+constexpr int kTipFromRight = 155;
+constexpr int kTipFromBottom = 18;
+
+// The address shown may already be that of a navigation not yet done, while
+// the document is still ours: both count.
+bool ShowsInternalPage(const BrowserView& view) {
+  return view.IsInternalPage() ||
+         view.EngineView()->history()->currentItem().url().scheme() == internal_pages::kScheme;
+}
 
 }  // namespace
 
@@ -46,7 +60,7 @@ int TabHost::OpenTab(int position, const QString& address, bool activate) {
   switch (result.action) {
     case TabModel::OpenResult::Action::kNavigateBlank:
     case TabModel::OpenResult::Action::kNavigateActive:
-      if (BrowserView* view = ViewAt(result.position)) view->Navigate(result.address);
+      if (BrowserView* view = ViewAt(result.position)) NavigateView(*view, result.address);
       return result.position;
     case TabModel::OpenResult::Action::kCreated:
       break;
@@ -69,8 +83,15 @@ BrowserView* TabHost::ViewAt(int position) const { return views_.value(model_.Id
 BrowserView* TabHost::ActiveView() const { return ViewAt(model_.ActivePosition()); }
 
 void TabHost::NavigateActive(const QString& address) {
-  if (BrowserView* view = ActiveView()) view->Navigate(NavigationState::WithScheme(address));
+  if (BrowserView* view = ActiveView()) NavigateView(*view, NavigationState::WithScheme(address));
   else OpenTab(0, NavigationState::WithScheme(address), true);
+}
+
+void TabHost::NavigateView(BrowserView& view, const QString& address) {
+  // Script run in one of the program's own pages would have that page's
+  // reach into the program.
+  if (IsScriptAddress(address) && ShowsInternalPage(view)) return;
+  view.Navigate(address);
 }
 
 QStringList TabHost::Addresses() const {
@@ -161,11 +182,25 @@ void TabHost::OnActiveChanged(int position) {
 }
 
 void TabHost::OnNewWindow(BrowserView* requester, QWebEngineNewWindowRequest& request) {
+  const PopupFilter::Verdict verdict =
+      requester->Page()->Popups().Decide(request.isUserInitiated(), requester->State().CurrentAddress(), config_);
+  if (verdict == PopupFilter::Verdict::kBlocked) {
+    ++config_.block_count;
+    ShowPopupBlockedTip();
+  }
+  // A request that is not opened is refused.
+  if (verdict != PopupFilter::Verdict::kOpen) return;
   const int position = OpenTab(model_.ActivePosition() + 1, QString(), config_.new_page_actived != 0);
   BrowserView* view = ViewAt(position);
   if (!view) return;
   view->SetZoom(requester->Zoom());
   request.openIn(view->Page());
+}
+
+void TabHost::ShowPopupBlockedTip() {
+  QWidget* frame = bar_->window();
+  const QPoint corner(frame->width() - kTipFromRight, frame->height() - kTipFromBottom);
+  QToolTip::showText(frame->mapToGlobal(corner), kPopupBlockedTip, frame);
 }
 
 void TabHost::OnStripCommand(int id, int position) {

@@ -21,6 +21,9 @@ class TabHost : public QObject {
   Q_OBJECT
 
  public:
+  // The tip shown when the pop-up filter refuses a window.
+  static inline const QString kPopupBlockedTip = QStringLiteral("拦截到一个弹窗广告");
+
   TabHost(AppConfig& config, QWebEngineProfile* profile, QWidget* parent_widget);
   ~TabHost() override;
 
@@ -66,7 +69,10 @@ class TabHost : public QObject {
   void ConnectView(BrowserView* view, int tab_id);
   void OnTabClosed(int position, int tab_id);
   void OnActiveChanged(int position);
+  // Navigates an existing tab; a script address never runs in the program's own pages.
+  void NavigateView(BrowserView& view, const QString& address);
   void OnNewWindow(BrowserView* requester, QWebEngineNewWindowRequest& request);
+  void ShowPopupBlockedTip();
   void OnStripCommand(int id, int position);
   void ToggleHomePage(int position);
   void Detach(int position);

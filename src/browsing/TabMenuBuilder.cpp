@@ -6,6 +6,7 @@
 #include "app/Commands.h"
 #include "browsing/TabIcons.h"
 #include "browsing/TabModel.h"
+#include "browsing/UntrustedText.h"
 
 namespace {
 
@@ -50,9 +51,8 @@ void TabMenuBuilder::AddTabList(QMenu* menu) const {
   const QFontMetrics metrics(menu->font());
   const int active = model_.ActivePosition();
   for (int position = 0; position < model_.Count(); ++position) {
-    // A page title may hold "&", which a menu would take for a mnemonic.
-    QString title = metrics.elidedText(model_.LabelAt(position), Qt::ElideRight, kListTitleWidth);
-    QAction* action = AddCommand(menu, position + 1, title.replace(u'&', QStringLiteral("&&")));
+    const QString title = metrics.elidedText(model_.LabelAt(position), Qt::ElideRight, kListTitleWidth);
+    QAction* action = AddCommand(menu, position + 1, untrusted_text::ForMenu(title));
     action->setIcon(icons_.For(model_.IdAt(position)));
     if (position == active) {
       QFont bold = menu->font();

@@ -11,6 +11,7 @@
 #include "app/Commands.h"
 #include "browsing/TabMenuBuilder.h"
 #include "browsing/TabModel.h"
+#include "browsing/UntrustedText.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ bool XTabBar::event(QEvent* event) {
     QToolTip::hideText();
     event->ignore();
   } else {
-    QToolTip::showText(help->globalPos(), model_->LabelAt(position), this,
+    QToolTip::showText(help->globalPos(), untrusted_text::ForToolTip(model_->LabelAt(position)), this,
                        layout.ItemRect(position));
   }
   return true;

@@ -67,6 +67,31 @@ TEST_F(StartupProcessTest, SecondStartHandsItsAddressToTheRunningFrame) {
   EXPECT_TRUE(first->IsRunning());
 }
 
+// Whoever starts the program may not run script in its pages: a script
+// address on the command line or handed over opens nothing.
+TEST_F(StartupProcessTest, ScriptAddressesFromOtherStartsNeverRun) {
+  server_.Serve("/ran", "<title>ran</title>");
+  const QString script = QStringLiteral("javascript:location.href='%1'").arg(Url("/ran"));
+  for (const bool handed_over : {false, true}) {
+    SCOPED_TRACE(handed_over);
+    std::unique_ptr<VelloProcess> frame;
+    if (handed_over) {
+      frame = StartFirstFrame();
+      VelloProcess second(profile_, {script});
+      ASSERT_TRUE(second.WaitForExit(kStartMs));
+    } else {
+      frame = std::make_unique<VelloProcess>(profile_, QStringList{script});
+      ASSERT_TRUE(frame->WaitForOutput("loaded ", kStartMs)) << frame->Output().constData();
+    }
+    // The frame deals with hand-overs in turn, and a start takes far longer
+    // than a script: once the next address arrives, the script had its chance.
+    VelloProcess next(profile_, {Url("/second")});
+    ASSERT_TRUE(next.WaitForExit(kStartMs));
+    ASSERT_TRUE(server_.WaitForRequest("/second", kStartMs));
+    EXPECT_FALSE(server_.RequestedPaths().contains("/ran")) << frame->Output().constData();
+  }
+}
+
 TEST_F(StartupProcessTest, NewWindowOpensItsOwnFrame) {
   auto first = StartFirstFrame();
   VelloProcess second(profile_, {"/newwindow", Url("/second")});

@@ -37,6 +37,10 @@ TEST(CommandLineTest, FormsAreRecognisedInOrder) {
       {"/newwindow", Kind::kAddress, "/newwindow", ""},
       {"\"http://a.cn/?q=1 2\"", Kind::kAddress, "http://a.cn/?q=1 2", ""},
       {"www.example.com", Kind::kAddress, "www.example.com", ""},
+      // Script addresses never reach a page: the start shows what it would without one.
+      {"javascript:alert(1)", Kind::kAddress, "", ""},
+      {"\" JavaScript:alert(1)\"", Kind::kAddress, "", ""},
+      {" /newwindow javascript:alert(1)", Kind::kNewWindow, "", ""},
   };
   for (const Case& c : cases) {
     const CommandLine line = CommandLine::Parse(c.text);

@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "app/UiLanguage.h"
 #include "browsing/InternalSchemeHandler.h"
 #include "platform/EngineEnvironment.h"
 
@@ -15,7 +16,10 @@ int main(int argc, char** argv) {
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-first-run --disable-background-networking");
   platform::PrepareEngineEnvironment();
   InternalSchemeHandler::RegisterScheme();
+  // The program's language, as the program itself sets it up.
+  ui_language::PrepareBeforeApplication();
   QApplication app(argc, argv);
+  if (!ui_language::InstallTranslations(&app)) qWarning("Qt's Chinese translations are not installed");
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -4,9 +4,11 @@
 #include <QTest>
 #include <QWebEngineProfile>
 
+#include "PageContextMenu.h"
 #include "TempDir.h"
 #include "WaitUntil.h"
 #include "TestHttpServer.h"
+#include "app/AboutDialog.h"
 #include "app/AppConfig.h"
 #include "app/MainFrame.h"
 #include "browsing/BrowserProfile.h"
@@ -37,6 +39,38 @@ TEST(FramePictureTest, FrameWithThreeTabs) {
     const QString folder = qEnvironmentVariable("VELLO_PICTURE_DIR", files.Path());
     QDir().mkpath(folder);
     EXPECT_TRUE(frame.grab().save(folder + "/frame.png"));
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  delete profile;
+}
+
+// A page whose title is markup, the page's context menu and the about box:
+// the title shows as written, Qt's and the engine's words in Chinese.
+TEST(FramePictureTest, HostileTitleAndChineseMenus) {
+  TempDir files;
+  TestHttpServer server;
+  server.Serve("/hostile", "<html><head><title>&lt;b&gt;粗体&lt;/b&gt; &lt;img src=missing.png&gt; &amp; [*]</title>"
+                           "</head><body><h1>标题是标记</h1></body></html>");
+  AppConfig config;
+  QWebEngineProfile* profile = CreateBrowserProfile(files.Path(), QStringLiteral(VELLO_HTML_DIR), nullptr);
+  const QString folder = qEnvironmentVariable("VELLO_PICTURE_DIR", files.Path());
+  QDir().mkpath(folder);
+  {
+    MainFrame frame(config, profile);
+    frame.resize(1000, 600);
+    frame.show();
+    TabHost& tabs = frame.Tabs();
+    tabs.OpenTab(0, server.Url("/hostile"), true);
+    ASSERT_TRUE(WaitUntil([&] { return tabs.ViewAt(0)->Title().startsWith("<b>"); }, 20000));
+    QTest::qWait(300);
+    EXPECT_TRUE(frame.grab().save(folder + "/hostile-title.png"));
+    QMenu* menu = OpenPageContextMenu(tabs.ViewAt(0), 20000);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->grab().save(folder + "/page-context-menu.png"));
+    menu->close();
+    AboutDialog about;
+    about.show();
+    EXPECT_TRUE(about.grab().save(folder + "/about.png"));
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   delete profile;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+struct AppConfig;
+
+// Decides a page's requests for new windows, one filter per tab. While the
+// pop-up filter is on ("EnableBlock" and "BlockPopAd"), a window the user did
+// not ask for is refused, unless the page's address holds an entry of the
+// white list. Whatever the options, one page load gets at most
+// kMaxUnrequestedPerLoad windows the user did not ask for, so no page can
+// flood the frame with tabs.
+class PopupFilter {
+ public:
+  static constexpr int kMaxUnrequestedPerLoad = 3;
+
+  enum class Verdict {
+    kOpen,
+    kBlocked,    // refused by the pop-up filter: counted and shown to the user
+    kOverLimit,  // refused because the page load has had its share
+  };
+
+  Verdict Decide(bool user_initiated, const QString& page_address, const AppConfig& config);
+  // The main frame navigates: a new page load starts with a new share.
+  void PageLoadStarted() { unrequested_opened_ = 0; }
+
+ private:
+  int unrequested_opened_ = 0;
+};
