@@ -66,6 +66,12 @@
     }
   }
 
+  // Called by the program while the browser works offline.
+  window.showOffline = function () {
+    var hint = document.getElementById('errOffline');
+    if (hint) hint.hidden = false;
+  };
+
   if (document.readyState === 'loading') {
     document.addEventListener('DOMContentLoaded', init);
   } else {

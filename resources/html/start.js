@@ -2,29 +2,12 @@
 (function () {
   'use strict';
 
-  function note(text) {
-    var el = document.getElementById('searchNote');
-    if (el) el.textContent = text;
-  }
-
+  // The program reads the box when the search button is clicked (also by
+  // Enter in the box) and searches or opens it; the page only stays put.
   function onSearch(ev) {
     ev.preventDefault();
     var input = document.getElementById('searchText');
-    var text = input ? input.value.trim() : '';
-    if (!text) {
-      if (input) input.focus();
-      return;
-    }
-    if (typeof window.VelloSearch !== 'function') {
-      note('搜索功能暂不可用');
-      return;
-    }
-    note('');
-    try {
-      window.VelloSearch(text);
-    } catch (e) {
-      note('搜索失败，请稍后重试');
-    }
+    if (input && !input.value.trim()) input.focus();
   }
 
   // Marks tiles of tag `tag` in list `listId` with class "hover" while the mouse is

@@ -13,6 +13,7 @@
 #include "app/XMenuBar.h"
 #include "browsing/BrowserView.h"
 #include "browsing/InternalPages.h"
+#include "browsing/InternalSchemeHandler.h"
 #include "browsing/TabHost.h"
 
 namespace {
@@ -22,18 +23,45 @@ constexpr int kFrameCommands[] = {
     kCmdCloseEveryTab, kCmdPreviousTab,      kCmdNextTab,        kCmdStartPageTab,  kCmdExit,
     kCmdFullScreen,    kCmdFullScreenMenu,   kCmdAbout,          kCmdAddressList,   kCmdFocusAddress,
     kCmdNextPane,      kCmdOptions,          kCmdOpenFormPage,   kCmdRefreshKey,    kCmdAdFilterSection,
-    kCmdProxySection,  kCmdDownloadSection,
+    kCmdProxySection,  kCmdDownloadSection,  kCmdSelectLastTab,
 };
+
+// The find bar comes with the find feature, which takes its toggle.
+bool IsBandToggle(int id) {
+  const std::optional<Band> band = frame_bands::BandOfCommand(id);
+  return band && *band != Band::kFindBar;
+}
+
+// The program's page a command opens; empty for other commands.
+QString PageOfCommand(int id) {
+  switch (id) {
+    case kCmdOptions:
+    case kCmdAdFilterSection:
+    case kCmdProxySection:
+    case kCmdDownloadSection:
+      return internal_pages::kConfig;
+    case kCmdOpenFormPage:
+      return internal_pages::kForm;
+    default:
+      return {};
+  }
+}
 
 }  // namespace
 
 bool FrameCommands::Handles(int id) const {
   return std::find(std::begin(kFrameCommands), std::end(kFrameCommands), id) != std::end(kFrameCommands) ||
-         frame_bands::BandOfCommand(id) || accelerators::IsEditCommand(id) ||
-         (id >= kCmdOpenFileMenu && id <= kCmdOpenHelpMenu);
+         IsBandToggle(id) || accelerators::IsEditCommand(id) || (id >= kCmdOpenFileMenu && id <= kCmdOpenHelpMenu) ||
+         (id >= kCmdSelectTab1 && id <= kCmdSelectTab8);
+}
+
+bool FrameCommands::CanOpenPageOf(int id) const {
+  const QString page = PageOfCommand(id);
+  return page.isEmpty() || InternalSchemeHandler::Serves(frame_.Tabs().Profile(), page);
 }
 
 CommandHandler::State FrameCommands::StateOf(int id) const {
+  if (!CanOpenPageOf(id)) return {false, false};
   if (const std::optional<Band> band = frame_bands::BandOfCommand(id))
     return {true, frame_bands::IsShown(frame_.Config(), *band)};
   if (id == kCmdFullScreen || id == kCmdFullScreenMenu) return {true, frame_.IsFullScreenMode()};
@@ -42,6 +70,7 @@ CommandHandler::State FrameCommands::StateOf(int id) const {
 
 bool FrameCommands::HandleCommand(int id) {
   if (!Handles(id)) return false;
+  if (!CanOpenPageOf(id)) return true;
   if (HandleTabCommand(id)) return true;
   if (const std::optional<Band> band = frame_bands::BandOfCommand(id)) {
     frame_.ToggleBand(*band);
@@ -109,6 +138,9 @@ bool FrameCommands::HandleTabCommand(int id) {
     case kCmdNextTab:
       model.ActivateNext();
       return true;
+    case kCmdSelectLastTab:
+      model.Activate(model.Count() - 1);
+      return true;
     case kCmdStartPageTab: {
       const int position = model.FindByAddress(internal_pages::kStart);
       if (position >= 0) model.Activate(position);
@@ -131,7 +163,10 @@ bool FrameCommands::HandleTabCommand(int id) {
       OpenOptionsSection(QStringLiteral("m_download"));
       return true;
     default:
-      return false;
+      if (id < kCmdSelectTab1 || id > kCmdSelectTab8) return false;
+      // A number past the last tab changes nothing.
+      model.Activate(id - kCmdSelectTab1);
+      return true;
   }
 }
 

@@ -19,6 +19,8 @@ class FrameCommands : public CommandHandler {
 
  private:
   bool HandleTabCommand(int id);
+  // False for a command that opens one of the program's pages not shipped yet.
+  bool CanOpenPageOf(int id) const;
   void OpenClipboardText();
   // The options page right of the active tab, showing the section of `element_id`.
   void OpenOptionsSection(const QString& element_id);

@@ -9,8 +9,10 @@
 #include "app/CpuLoadSampler.h"
 #include "app/MainFrame.h"
 #include "app/MainToolBar.h"
+#include "app/StartPageSearch.h"
 #include "browsing/BrowserView.h"
 #include "browsing/InternalPages.h"
+#include "browsing/OfflineErrorHint.h"
 #include "browsing/PageCommands.h"
 #include "browsing/SearchAddress.h"
 #include "browsing/TabHost.h"
@@ -26,6 +28,9 @@ FrameFeatures::FrameFeatures(MainFrame& frame, BrowsingSession& session, Offline
       session_commands_(session.Records(),
                         [&frame](const QString& address) { frame.Tabs().OpenTabRightOfActive(address); }) {
   CreateBars(session);
+  // Both belong to this object as their parent.
+  new OfflineErrorHint(frame.Tabs(), offline, this);
+  new StartPageSearch(frame.Tabs(), [this](const QString& text) { address_bar_->OpenText(text); }, this);
   ConnectAddressBar();
   ConnectSearchBar();
   ConnectClosedPages(session.Records());

@@ -65,8 +65,11 @@ void RecoveryPage::OpenSelected(int tab_id, const QList<int>& chosen) {
     OpenEach(addresses, position + 1);
     return;
   }
+  // The first page opens before the recovery tab goes: a frame left without
+  // tabs for a moment would open a start page of its own.
+  if (!addresses.isEmpty()) tabs_.OpenTab(position + 1, addresses.takeFirst(), true);
   tabs_.Model().Close(position);
-  QTimer::singleShot(kCloseDelayMs, this, [this, addresses, position] { OpenEach(addresses, position); });
+  QTimer::singleShot(kOpenIntervalMs, this, [this, addresses, position] { OpenEach(addresses, position + 1); });
 }
 
 void RecoveryPage::OpenEach(QList<QString> addresses, int position) {

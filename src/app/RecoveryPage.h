@@ -14,7 +14,6 @@ class RecoveryPage : public QObject {
   Q_OBJECT
 
  public:
-  static constexpr int kCloseDelayMs = 500;
   static constexpr int kOpenIntervalMs = 100;
 
   RecoveryPage(TabHost& tabs, AppConfig& config, const QList<RecentPage>& unclosed_pages, QObject* parent = nullptr);

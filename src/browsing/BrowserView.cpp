@@ -10,6 +10,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "browsing/AddressFixup.h"
 #include "browsing/EnginePage.h"
 #include "browsing/InternalPages.h"
 #include "browsing/PageBridge.h"
@@ -24,12 +25,22 @@ constexpr int kServiceUnavailable = 503;
 constexpr int kAlmostDonePercent = 80;
 // The start and recovery pages load this long after "about:blank".
 constexpr int kFirstPageDelayMs = 100;
+const QString kViewSourceScheme = QStringLiteral("view-source");
 
 QUrl ToUrl(const QString& address) {
   if (address == internal_pages::kBlank) return QUrl(internal_pages::kAboutBlank);
-  const QUrl url(address);
+  const QString full = AddressFixup::WithScheme(address);
+  const QUrl url(full);
   if (url.isValid() && !url.scheme().isEmpty()) return url;
-  return QUrl::fromUserInput(NavigationState::WithScheme(address));
+  return QUrl::fromUserInput(full);
+}
+
+// The entry whose load failed into the error page after it: going back to
+// it would only fail again and push a new error page.
+bool FailedIntoNext(const QList<QWebEngineHistoryItem>& items, qsizetype index) {
+  if (index + 1 >= items.size()) return false;
+  const QString next = items[index + 1].url().toString();
+  return internal_pages::IsErrorPage(next) && QUrl(internal_pages::FailedAddressOf(next)) == items[index].url();
 }
 
 QString ToAddress(const QUrl& url) { return url.toString(); }
@@ -76,7 +87,6 @@ BrowserView::BrowserView(QWebEngineProfile* profile, const PageSwitches& switche
   connect(bridge_, &PageBridge::AddFavoriteRequested, this, &BrowserView::AddFavoriteRequested, Qt::QueuedConnection);
   connect(bridge_, &PageBridge::InternalPageClicked, this, &BrowserView::InternalPageClicked, Qt::QueuedConnection);
   connect(bridge_, &PageBridge::PageTakesDropChanged, view_, &EngineWebView::SetPageTakesDrop);
-  connect(view_, &EngineWebView::AddFavoriteRequested, this, &BrowserView::OnContextAddFavorite);
   connect(view_, &EngineWebView::EncodingChosen, this, &BrowserView::SetEncoding);
   connect(view_, &EngineWebView::OpenInNewTabsRequested, this, &BrowserView::OpenInNewTabsRequested);
   connect(view_, &EngineWebView::FocusLeavesPage, this, &BrowserView::FocusLeavesPage);
@@ -120,11 +130,31 @@ void BrowserView::Stop() { view_->stop(); }
 
 void BrowserView::Reload(bool bypass_cache) {
   page_->triggerAction(bypass_cache ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
+  // An error page is reloaded by trying its address again.
+  const QString page = state_.PageAddress();
+  if (internal_pages::IsErrorPage(page)) {
+    const QString failed = internal_pages::FailedAddressOf(page);
+    Navigate(failed.isEmpty() ? state_.LastRealAddress() : failed);
+    return;
+  }
 }
 
-void BrowserView::Back() { view_->back(); }
+int BrowserView::BackIndex() const {
+  const QWebEngineHistory* history = view_->history();
+  const QList<QWebEngineHistoryItem> items = history->items();
+  for (int index = history->currentItemIndex() - 1; index >= 0; --index) {
+    if (!FailedIntoNext(items, index)) return index;
+  }
+  return -1;
+}
+
+void BrowserView::Back() {
+  const int index = BackIndex();
+  if (index >= 0) view_->history()->goToItem(view_->history()->itemAt(index));
+}
+
 void BrowserView::Forward() { view_->forward(); }
-bool BrowserView::CanGoBack() const { return view_->history()->canGoBack(); }
+bool BrowserView::CanGoBack() const { return BackIndex() >= 0; }
 bool BrowserView::CanGoForward() const { return view_->history()->canGoForward(); }
 
 void BrowserView::SetZoom(int percent) {
@@ -206,6 +236,12 @@ void BrowserView::ReadElementAttribute(const QString& element_id, const QString&
 }
 
 void BrowserView::ReadCheckedBoxes(const QString& id_prefix, std::function<void(const QStringList&)> done) {
+void BrowserView::ReadElementValue(const QString& element_id, std::function<void(const QString&)> done) {
+  RunElementScript(
+      QStringLiteral("var e = document.getElementById(a[0]); return e && 'value' in e ? String(e.value) : null;"),
+      {element_id}, [done = std::move(done)](const QVariant& result) { done(result.toString()); });
+}
+
   RunElementScript(QStringLiteral("return Array.prototype.filter.call("
                                   "document.querySelectorAll('input[type=checkbox]'),"
                                   " function (e) { return e.checked && e.id.indexOf(a[0]) === 0; })"
@@ -220,11 +256,6 @@ void BrowserView::CallPageFunction(const QString& name, const QStringList& argum
   page_->runJavaScript(ElementScript(call, {name, QJsonArray::fromStringList(arguments)}), QWebEngineScript::MainWorld);
 }
 
-void BrowserView::OnContextAddFavorite() {
-  const QString address = page_->url().isEmpty() ? state_.CurrentAddress() : ToAddress(page_->url());
-  emit AddFavoriteRequested(address, page_->title());
-}
-
 QString BrowserView::Title() const { return page_->title(); }
 QIcon BrowserView::Icon() const { return page_->icon(); }
 
@@ -235,9 +266,16 @@ void BrowserView::OnNavigationStarted(const QUrl& url) {
   emit AddressBarTextChanged(state_.AddressBarText());
 }
 
-void BrowserView::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
+QString BrowserView::LoadedAddress(const QWebEngineLoadingInfo& info) const {
+  // A page's source loads under the page's own address: only the view's
+  // address tells it apart, so it is never taken for the page itself.
   const QString address = ToAddress(info.url());
   // The engine drops a navigation asked for while the blank page still
+  return page_->url().scheme() == kViewSourceScheme ? kViewSourceScheme + u':' + address : address;
+}
+
+void BrowserView::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
+  const QString address = LoadedAddress(info);
   // loads: the page after it waits for the blank page's end.
   if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus && address == internal_pages::kAboutBlank)
     StartDelayedPage();

@@ -42,7 +42,9 @@ class BrowserView : public QWidget {
   void Navigate(const QString& address);
   void NavigateToHistoryEntry(int index);
   void Stop();
+  // On an error page: loads the address that failed again.
   void Reload(bool bypass_cache);
+  // Leaves an error page for the page before the one that failed.
   void Back();
   void Forward();
   bool CanGoBack() const;
@@ -71,6 +73,8 @@ class BrowserView : public QWidget {
   // The attribute as written in the page; empty when missing.
   void ReadElementAttribute(const QString& element_id, const QString& attribute,
                             std::function<void(const QString&)> done);
+  // What the user typed into a field; empty when there is no such field.
+  void ReadElementValue(const QString& element_id, std::function<void(const QString&)> done);
   // Ids of the checked check boxes whose id starts with `id_prefix`, in page order.
   void ReadCheckedBoxes(const QString& id_prefix, std::function<void(const QStringList&)> done);
   // Calls the page's own function `name` with text arguments.
@@ -101,8 +105,7 @@ class BrowserView : public QWidget {
   void NewWindowRequested(QWebEngineNewWindowRequest& request);
   // The page's process ended abnormally or stopped answering.
   void CloseRequested();
-  // The user asked to add a page to the favorites (context menu, or a page's
-  // "AddFavorite" after a user action): the frame opens the dialog.
+  // A page's "AddFavorite" after a user action: the frame opens the dialog.
   void AddFavoriteRequested(const QString& address, const QString& title);
   // A click on an element with an id in one of the program's pages.
   void InternalPageClicked(const QString& page_name, const QString& element_id);
@@ -115,12 +118,15 @@ class BrowserView : public QWidget {
   void LoadAddress(const QString& address);
   void StartDelayedPage();
   void OnNavigationStarted(const QUrl& url);
+  // The address of the document a load report concerns.
+  QString LoadedAddress(const QWebEngineLoadingInfo& info) const;
   void OnLoadingChanged(const QWebEngineLoadingInfo& info);
   void OnTitleChanged(const QString& title);
   void OnProgress(int percent);
   void SetLoading(TabModel::Loading loading);
   void ApplyScriptSwitch(const QUrl& url);
-  void OnContextAddFavorite();
+  // The engine history entry Back goes to, or -1.
+  int BackIndex() const;
   void RunElementScript(const QString& body, const QJsonArray& arguments, std::function<void(const QVariant&)> done);
 
   EngineWebView* view_;

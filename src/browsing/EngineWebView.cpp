@@ -15,8 +15,8 @@ void EngineWebView::contextMenuEvent(QContextMenuEvent* event) {
   // Developer tools are not part of the program.
   menu->removeAction(page()->action(QWebEnginePage::InspectElement));
   menu->addSeparator();
-  connect(menu->addAction(QStringLiteral("添加到收藏夹")), &QAction::triggered, this,
-          &EngineWebView::AddFavoriteRequested);
+  // Shown, but off until the favorites arrive.
+  menu->addAction(QStringLiteral("添加到收藏夹"))->setEnabled(false);
   QMenu* encodings = menu->addMenu(QStringLiteral("编码"));
   static const char* const kEncodings[] = {"简体中文 (GBK)", "繁体中文 (Big5)", "Unicode (UTF-8)"};
   for (int choice = 1; choice <= 3; ++choice) {

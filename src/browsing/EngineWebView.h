@@ -16,7 +16,6 @@ class EngineWebView : public QWebEngineView {
   void SetPageTakesDrop(bool takes) { page_takes_drop_ = takes; }
 
  signals:
-  void AddFavoriteRequested();
   // 1: GBK, 2: Big5, 3: UTF-8.
   void EncodingChosen(int choice);
   void OpenInNewTabsRequested(const QStringList& addresses);

@@ -1,6 +1,8 @@
 #include "browsing/InternalSchemeHandler.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
@@ -16,6 +18,13 @@ void InternalSchemeHandler::RegisterScheme() {
   scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme |
                   QWebEngineUrlScheme::LocalAccessAllowed);
   QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+bool InternalSchemeHandler::Serves(const QWebEngineProfile* profile, const QString& address) {
+  const auto* handler =
+      qobject_cast<const InternalSchemeHandler*>(profile->urlSchemeHandler(internal_pages::kScheme.toLatin1()));
+  const QString file_name = internal_pages::FileForName(internal_pages::NameOf(address));
+  return handler && !file_name.isEmpty() && QFileInfo::exists(handler->html_folder_ + u'/' + file_name);
 }
 
 void InternalSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWebEngineUrlSchemeHandler>
 
+class QWebEngineProfile;
+
 // Serves the "mnu:" pages from the program's html folder. Registering the
 // scheme gives these pages an origin of their own, which keeps web pages
 // away from them and from the bridge they talk through.
@@ -14,6 +16,10 @@ class InternalSchemeHandler : public QWebEngineUrlSchemeHandler {
 
   // Before the application object exists.
   static void RegisterScheme();
+
+  // Whether `profile` can show the page `address` ("mnu:cfg" …): pages
+  // whose file is not shipped yet are not offered.
+  static bool Serves(const QWebEngineProfile* profile, const QString& address);
 
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 

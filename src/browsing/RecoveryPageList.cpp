@@ -25,11 +25,15 @@ QString RecoveryPageList::Html(const QList<RecentPage>& pages) {
   for (qsizetype index = 0; index < offered.size(); ++index) {
     const RecentPage& page = offered[index];
     const QString address = page.address.toHtmlEscaped();
-    const QString title = (page.title.trimmed().isEmpty() ? page.address : page.title).toHtmlEscaped();
+    const bool untitled = page.title.trimmed().isEmpty();
+    // Pages with the same title differ by the address under it.
+    const QString address_line =
+        untitled ? QString() : QStringLiteral("<span class=\"rec-url\">%1</span>").arg(address);
     html += QStringLiteral(
-                "<li><input type=\"checkbox\" checked value=\"\" id=\"%1%2\">"
-                "<a href=\"%3\" id=\"%4%2\" title=\"%3\">%5</a></li>\r\n")
-                .arg(kBoxPrefix, QString::number(index), address, kLinkPrefix, title);
+                "<li><input type=\"checkbox\" checked value=\"\" id=\"%1%2\"><span class=\"rec-page\">"
+                "<a href=\"%3\" id=\"%4%2\" title=\"%3\">%5</a>%6</span></li>\r\n")
+                .arg(kBoxPrefix, QString::number(index), address, kLinkPrefix,
+                     untitled ? address : page.title.toHtmlEscaped(), address_line);
   }
   return html + QStringLiteral("</ul>");
 }

@@ -24,7 +24,8 @@ class RecoveryPageList {
   static QList<RecentPage> Offered(const QList<RecentPage>& pages);
 
   // "<ul>", one "<li>…</li>\r\n" per offered page, "</ul>". Titles and
-  // addresses are written as text; a page without a title shows its address.
+  // addresses are written as text, the address under the title; a page
+  // without a title shows its address once, as its title.
   static QString Html(const QList<RecentPage>& pages);
 
   // The line index of a box id ("idbox_3" gives 3); nothing for other ids.

@@ -30,6 +30,7 @@ class TabHost : public QObject {
   TabModel& Model() { return model_; }
   XTabBar* Bar() const { return bar_; }
   QStackedWidget* HostView() const { return host_view_; }
+  QWebEngineProfile* Profile() const { return profile_; }
 
   // Opens `address` at `position` (see TabModel::OpenTab); returns the position
   // of the tab that shows it, or -1.

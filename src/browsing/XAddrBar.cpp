@@ -152,6 +152,8 @@ void XAddrBar::Go(bool ctrl) {
   Open(AddressFixup::Go(AddressBarText::Read(edit_->text()), ctrl));
 }
 
+void XAddrBar::OpenText(const QString& text) { Open(AddressFixup::Go(AddressBarText::Read(text), false)); }
+
 void XAddrBar::Open(const AddressFixup::Decision& decision) {
   switch (decision.action) {
     case AddressFixup::Decision::Action::kNothing:

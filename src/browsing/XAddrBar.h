@@ -40,6 +40,8 @@ class XAddrBar : public QWidget, public CommandHandler {
   void SetLoading(bool loading);
   // Reads the field and opens it; `ctrl` makes "abc" "http://www.abc.com".
   void Go(bool ctrl);
+  // Opens text typed elsewhere (the start page's box) as Go opens the field's.
+  void OpenText(const QString& text);
 
  signals:
   // Open in the active tab, or in a new tab when there is none.

@@ -19,11 +19,14 @@
 #include "app/MainToolBar.h"
 #include "browsing/BrowserProfile.h"
 #include "browsing/BrowserView.h"
+#include "browsing/EnginePage.h"
 #include "browsing/OfflineMode.h"
+#include "browsing/SearchEngines.h"
 #include "browsing/TabHost.h"
 #include "browsing/XAddrBar.h"
 #include "browsing/XAddressEdit.h"
 #include "history/HistoryStore.h"
+#include "common/IniFile.h"
 #include "platform/FileRegistry.h"
 
 // The frame as the program assembles it: the real bars in their bands, the
@@ -40,6 +43,10 @@ class FrameFeaturesTest : public ::testing::Test {
     server_.Serve("/sport", "<html><head><title>体育</title></head><body><h1>比分</h1></body></html>");
     profile_ = CreateBrowserProfile(files_.Path(), QStringLiteral(VELLO_HTML_DIR), nullptr);
     offline_ = new OfflineMode(profile_, registry_, profile_);
+    // Searches go to an engine on the test server.
+    IniFile recent(session_.Recent().Path());
+    SearchEngines({{QStringLiteral("本机搜索"), server_.Url("/s?q=%s")}}).Save(recent);
+    config_.search_index = 1;
     frame_ = new MainFrame(config_, profile_);
     features_ = std::make_unique<FrameFeatures>(*frame_, session_, *offline_);
     frame_->resize(1100, 700);
@@ -148,6 +155,30 @@ TEST_F(FrameFeaturesTest, ClosedPagesListReopensAnyPageAndClears) {
   EXPECT_EQ(tabs.Model().AddressAt(1), server_.Url("/news?again"));
   emit frame_->ToolBar()->ClosedPagesMenuChosen(closed_pages_menu::kClear);
   EXPECT_FALSE(frame_->Router().StateOf(kCmdReopenClosedPage).enabled);
+}
+
+// The start page's box: keywords go to the chosen engine, an address (a
+// host with a port too) opens; both in the start page's own tab.
+TEST_F(FrameFeaturesTest, StartPageBoxSearchesKeywordsAndOpensAddresses) {
+  server_.Serve("/s", "<html><head><title>搜索结果</title></head></html>");
+  TabHost& tabs = frame_->Tabs();
+  const QString host_and_port = QStringLiteral("127.0.0.1:%1/news").arg(server_.Port());
+  const std::pair<QString, QString> cases[] = {
+      {QStringLiteral("Vello"), server_.Url("/s?q=vello")},
+      {host_and_port, "http://" + host_and_port},
+  };
+  for (const auto& [typed, opened] : cases) {
+    SCOPED_TRACE(typed.toStdString());
+    const int position = tabs.OpenTab(tabs.Model().Count(), "mnu:start", true);
+    BrowserView* start = tabs.ViewAt(position);
+    ASSERT_TRUE(WaitUntil([&] { return start->IsInternalPage() && start->LoadingState() == TabModel::Loading::kNone; },
+                          kLoadMs));
+    start->Page()->runJavaScript(QStringLiteral("document.getElementById('searchText').value = '%1'").arg(typed));
+    start->ClickElement(QStringLiteral("searchButton"));
+    EXPECT_TRUE(WaitUntil([&] { return start->State().PageAddress() == opened; }, kLoadMs))
+        << start->State().PageAddress().toStdString();
+    EXPECT_EQ(tabs.Model().Count(), position + 1);
+  }
 }
 
 TEST_F(FrameFeaturesTest, PictureOfTheAssembledFrame) {

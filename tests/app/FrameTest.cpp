@@ -237,6 +237,23 @@ TEST_F(FrameTest, BarToggleHidesTheBandAndWritesItsOptionAtOnce) {
   EXPECT_EQ(IniFile(config_.cfg_path).ReadInt(u"Rebar", u"StateBar", -1), 0);
 }
 
+// The options and form pages are not shipped and there is no find bar yet:
+// their items are off and do nothing, by menu or by key.
+TEST_F(FrameTest, ItemsWhoseFeatureIsMissingAreOffAndDoNothing) {
+  Start();
+  TabModel& model = frame_->Tabs().Model();
+  for (const int id : {kCmdOptions, kCmdOpenFormPage, kCmdAdFilterSection, kCmdProxySection, kCmdDownloadSection,
+                       kCmdToggleFindBar}) {
+    EXPECT_FALSE(frame_->Router().StateOf(id).enabled) << id;
+    frame_->Router().Route(id);
+  }
+  FocusAndWait(PageInput());
+  QTest::keyClick(PageInput(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(model.Count(), 1);
+  EXPECT_FALSE(frame_->BandWidget(Band::kFindBar)->isVisible());
+  EXPECT_EQ(IniFile(config_.cfg_path).ReadInt(u"Rebar", u"FindBar", -1), -1);
+}
+
 TEST_F(FrameTest, FullScreenHidesTheBarsUntilTheCursorReachesTheTopEdge) {
   Start();
   frame_->move(20, 30);

@@ -94,6 +94,21 @@ TEST_P(RecoveryPageTest, OpensTheCheckedPagesWhereTheRecoveryTabWas) {
   EXPECT_FALSE(server_.RequestedPaths().contains("/a"));
 }
 
+// The recovery page as the only tab (a start after a crash): closing it
+// must not bring a start page of its own.
+TEST_P(RecoveryPageTest, AloneItMakesWayForTheChosenPagesOnly) {
+  tabs_->OpenTab(0, internal_pages::kRecovery, true);
+  BrowserView* recovery = tabs_->ViewAt(0);
+  ASSERT_TRUE(WaitUntil([&] { return CheckedBoxes(recovery).size() == 2; }, kLoadMs));
+  recovery->ClickElement(QStringLiteral("OpenSelect"));
+
+  QStringList expected = {server_.Url("/a"), server_.Url("/b")};
+  if (!config_.auto_close) expected.prepend(internal_pages::kRecovery);
+  ASSERT_TRUE(WaitUntil([&] { return tabs_->Addresses() == expected; }, kLoadMs))
+      << tabs_->Addresses().join(' ').toStdString();
+  EXPECT_EQ(tabs_->Model().ActivePosition(), expected.size() - 1);
+}
+
 TEST_P(RecoveryPageTest, AutoCloseBoxFollowsAndWritesTheOption) {
   tabs_->OpenTab(0, internal_pages::kRecovery, true);
   BrowserView* recovery = tabs_->ViewAt(0);

@@ -13,17 +13,20 @@ TEST(RecoveryPageListTest, LinesBoxesAndOfferedPagesLineUp) {
       {"http://a.example/?q=1&r=<2>", "A \"页\""},
       {"file:///etc/passwd", "file"},
       {"https://b.example/", ""},
+      {"view-source:http://a.example/", "view-source:http://a.example/"},
   };
   const QList<RecentPage> offered = RecoveryPageList::Offered(pages);
   ASSERT_EQ(offered, (QList<RecentPage>{pages[1], pages[3]}));
+  // The address goes under the title, escaped like it.
   EXPECT_EQ(RecoveryPageList::Html(pages),
             "<ul>"
-            "<li><input type=\"checkbox\" checked value=\"\" id=\"idbox_0\">"
+            "<li><input type=\"checkbox\" checked value=\"\" id=\"idbox_0\"><span class=\"rec-page\">"
             "<a href=\"http://a.example/?q=1&amp;r=&lt;2&gt;\" id=\"idUrl_0\""
             " title=\"http://a.example/?q=1&amp;r=&lt;2&gt;\">"
-            "A &quot;页&quot;</a></li>\r\n"
-            "<li><input type=\"checkbox\" checked value=\"\" id=\"idbox_1\">"
-            "<a href=\"https://b.example/\" id=\"idUrl_1\" title=\"https://b.example/\">https://b.example/</a></li>\r\n"
+            "A &quot;页&quot;</a><span class=\"rec-url\">http://a.example/?q=1&amp;r=&lt;2&gt;</span></span></li>\r\n"
+            "<li><input type=\"checkbox\" checked value=\"\" id=\"idbox_1\"><span class=\"rec-page\">"
+            "<a href=\"https://b.example/\" id=\"idUrl_1\" title=\"https://b.example/\">https://b.example/</a>"
+            "</span></li>\r\n"
             "</ul>");
   EXPECT_EQ(RecoveryPageList::Html({}), "<ul></ul>");
 }

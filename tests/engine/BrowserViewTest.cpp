@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTcpServer>
 #include <QTest>
 #include <QSignalSpy>
@@ -16,6 +17,7 @@
 #include "browsing/BrowserView.h"
 #include "browsing/EnginePage.h"
 #include "browsing/HungTabWatchdog.h"
+#include "browsing/InternalSchemeHandler.h"
 #include "browsing/TabHost.h"
 #include "browsing/TabModel.h"
 #include "browsing/XTabBar.h"
@@ -86,6 +88,57 @@ TEST_F(EngineTest, FailedLoadsShowTheErrorPageWithTheFailedAddress) {
     // The error page is a real page of ours.
     EXPECT_TRUE(WaitUntil([&] { return tabs_->ViewAt(position)->Title() == "网页无法访问"; }, kLoadMs));
   }
+}
+
+// Going back to the page whose load failed would only fail again and push
+// a new error page; refreshing an error page tries its address again.
+TEST_F(EngineTest, BackLeavesTheErrorPageAndRefreshRetriesTheFailedAddress) {
+  server_.Serve("/first", "<title>first</title>");
+  for (const bool bypass_cache : {false, true}) {
+    SCOPED_TRACE(bypass_cache);
+    server_.Serve("/flaky", "busy", 503);
+    const int position = tabs_->OpenTab(Model().Count(), server_.Url("/first"), true);
+    BrowserView* view = tabs_->ViewAt(position);
+    ASSERT_TRUE(WaitUntil([&] { return Model().TitleAt(position) == "first"; }, kLoadMs));
+    view->Navigate(server_.Url("/flaky"));
+    ASSERT_TRUE(WaitForAddress(position, "mnu:err"));
+    ASSERT_TRUE(WaitUntil([&] { return view->Title() == "网页无法访问"; }, kLoadMs));
+
+    ASSERT_TRUE(view->CanGoBack());
+    view->Back();
+    ASSERT_TRUE(WaitUntil([&] { return Address(position) == server_.Url("/first"); }, kLoadMs))
+        << Address(position).toStdString();
+    view->Forward();
+    ASSERT_TRUE(WaitForAddress(position, "mnu:err"));
+
+    server_.Serve("/flaky", "<title>back again</title>");
+    view->Reload(bypass_cache);
+    EXPECT_TRUE(WaitUntil([&] { return Address(position) == server_.Url("/flaky"); }, kLoadMs))
+        << Address(position).toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return view->Title() == "back again"; }, kLoadMs));
+  }
+  // A tab whose only page failed has nothing to go back to.
+  server_.Serve("/flaky", "busy", 503);
+  const int failed_first = tabs_->OpenTab(Model().Count(), server_.Url("/flaky"), true);
+  ASSERT_TRUE(WaitForAddress(failed_first, "mnu:err"));
+  ASSERT_TRUE(WaitUntil([&] { return tabs_->ViewAt(failed_first)->Title() == "网页无法访问"; }, kLoadMs));
+  EXPECT_FALSE(tabs_->ViewAt(failed_first)->CanGoBack());
+}
+
+// The frame offers a page of ours only when its file is shipped.
+TEST(InternalPagesTest, ProfileServesThePagesWhoseFileIsThere) {
+  TempDir files;
+  QDir().mkpath(files.Path("html"));
+  QWebEngineProfile* profile = CreateBrowserProfile(files.Path(), files.Path("html"), nullptr);
+  files.Write("html/start.html", "<title>start</title>");
+  EXPECT_TRUE(InternalSchemeHandler::Serves(profile, "mnu:start"));
+  EXPECT_FALSE(InternalSchemeHandler::Serves(profile, "mnu:cfg"));
+  EXPECT_FALSE(InternalSchemeHandler::Serves(profile, "http://example.test/start.html"));
+  files.Write("html/config.html", "<title>options</title>");
+  EXPECT_TRUE(InternalSchemeHandler::Serves(profile, "mnu:cfg"));
+  QWebEngineProfile other;
+  EXPECT_FALSE(InternalSchemeHandler::Serves(&other, "mnu:start"));
+  delete profile;
 }
 
 TEST_F(EngineTest, NotFoundTitleBecomesTheNotFoundPage) {

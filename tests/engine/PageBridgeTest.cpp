@@ -303,10 +303,10 @@ TEST_F(PageBridgeTest, ScriptSwitchSparesInternalPages) {
   ASSERT_TRUE(WaitUntil([&] { return CheckedBoxes().isEmpty(); }, kLoadMs));
 }
 
-TEST_F(PageBridgeTest, ContextMenuOffersFavoritesAndEncodings) {
+// The favorites are not there yet: their item shows, switched off.
+TEST_F(PageBridgeTest, ContextMenuOffersEncodingsAndNoFavoritesYet) {
   server_.Serve("/menu", "<html><head><title>菜单页</title></head><body style='height:2000px'>text</body></html>");
   Load(server_.Url("/menu"));
-  QSignalSpy favorites(view_, &BrowserView::AddFavoriteRequested);
   QWidget* input = view_->EngineView()->focusProxy();
   QMenu* menu = nullptr;
   // A page that has just loaded may not take input yet: click again until it does.
@@ -327,10 +327,8 @@ TEST_F(PageBridgeTest, ContextMenuOffersFavoritesAndEncodings) {
   EXPECT_FALSE(menu->actions().contains(view_->Page()->action(QWebEnginePage::InspectElement)));
   ASSERT_NE(encodings, nullptr);
   EXPECT_EQ(encodings->actions().size(), 3);
-  add->trigger();
+  EXPECT_FALSE(add->isEnabled());
   menu->close();
-  ASSERT_EQ(favorites.count(), 1);
-  EXPECT_EQ(favorites.at(0), (QVariantList{server_.Url("/menu"), "菜单页"}));
 }
 
 TEST_F(PageBridgeTest, TabPastTheLastElementLeavesThePage) {

@@ -9,6 +9,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <optional>
 
 #include "TempDir.h"
 #include "WaitUntil.h"
@@ -18,6 +19,7 @@
 #include "browsing/BrowserProfile.h"
 #include "browsing/BrowserView.h"
 #include "browsing/EnginePage.h"
+#include "browsing/OfflineErrorHint.h"
 #include "browsing/OfflineMode.h"
 #include "browsing/PageCommands.h"
 #include "browsing/PagePicture.h"
@@ -167,6 +169,29 @@ TEST_F(PageCommandsTest, OfflineKeepsEveryRequestOffTheNetwork) {
   EXPECT_TRUE(server_.WaitForRequest("/image.png", kLoadMs));
 }
 
+// Working offline, the error page says so and how to go back online; a
+// failure online gets no such note.
+TEST_F(PageCommandsTest, OfflineErrorPageSaysHowToGoOnline) {
+  OfflineErrorHint hint(*tabs_, *offline_);
+  server_.Serve("/busy", "busy", 503);
+  const auto note_shown = [&](int position) {
+    EXPECT_TRUE(WaitUntil([&] { return View(position)->Title() == "网页无法访问"; }, kLoadMs));
+    std::optional<bool> shown;
+    View(position)->Page()->runJavaScript("!document.getElementById('errOffline').hidden",
+                                          [&](const QVariant& result) { shown = result.toBool(); });
+    EXPECT_TRUE(WaitUntil([&] { return shown.has_value(); }, kLoadMs));
+    return shown.value_or(false);
+  };
+  const int online = tabs_->OpenTab(0, server_.Url("/busy"), true);
+  ASSERT_TRUE(WaitUntil([&] { return View(online)->State().PageAddress().startsWith("mnu:err"); }, kLoadMs));
+  EXPECT_FALSE(note_shown(online));
+
+  commands_->HandleCommand(kCmdWorkOffline);
+  const int offline = tabs_->OpenTab(1, server_.Url("/busy"), true);
+  ASSERT_TRUE(WaitUntil([&] { return View(offline)->State().PageAddress().startsWith("mnu:err"); }, kLoadMs));
+  EXPECT_TRUE(note_shown(offline));
+}
+
 TEST_F(PageCommandsTest, RefreshAllAndStopAllReachEveryTab) {
   for (const char* path : {"/a", "/b", "/c"}) {
     server_.Serve(path, QByteArray("<title>") + path + "</title>");
@@ -247,16 +272,24 @@ TEST_F(PageCommandsTest, PageSwitchesAreStoredAtOnceAndReachEveryTab) {
     EXPECT_GT(View(position)->Page()->settings()->fontSize(QWebEngineSettings::DefaultFontSize), 16);
 }
 
-TEST_F(PageCommandsTest, ViewSourceOpensRightOfTheActiveTab) {
+TEST_F(PageCommandsTest, ViewSourceOpensRightOfTheActiveTabUnderItsOwnAddress) {
   server_.Serve("/first", "<title>first</title>");
   OpenLoaded(server_.Url("/first"));
   OpenLoaded(server_.Url("/first"));
   tabs_->Model().Activate(0);
+  QSignalSpy completed(tabs_, &TabHost::PageCompleted);
   commands_->HandleCommand(kCmdViewSource);
   ASSERT_EQ(tabs_->Model().Count(), 3);
   EXPECT_EQ(tabs_->Model().ActivePosition(), 1);
   EXPECT_TRUE(WaitUntil(
       [&] { return View(1)->EngineView()->url().toString() == "view-source:" + server_.Url("/first"); }, kLoadMs));
+  ASSERT_TRUE(WaitUntil([&] { return View(1)->LoadingState() == TabModel::Loading::kNone && !completed.isEmpty(); },
+                        kLoadMs));
+  // The source is no page of its own: it must not stand for the page in
+  // the records of open pages, whose title it would take over.
+  const QString source = "view-source:" + server_.Url("/first");
+  for (const QList<QVariant>& page : completed) EXPECT_EQ(page.at(1).toString(), source);
+  EXPECT_EQ(View(1)->State().CurrentAddress(), source);
 }
 
 TEST_F(PageCommandsTest, PropertiesDescribeThePageAsItArrived) {
