@@ -147,7 +147,9 @@ int Startup::RunFrame(const CommandLine& line, int unclosed_pages) {
     show_recovery_page = unclosed_pages > 0 && config_.show_break_view;
   }
 
-  profile_ = CreateBrowserProfile(AppFolders::FilesFolder(), AppFolders::ProgramPath(QStringLiteral("html")), nullptr);
+  // Private browsing from the start keeps even the engine's cookies and cache off the disk.
+  profile_ = CreateBrowserProfile(AppFolders::FilesFolder(), AppFolders::ProgramPath(QStringLiteral("html")), nullptr,
+                                  config_.browser_trace ? ProfileStorage::kInMemory : ProfileStorage::kOnDisk);
   session_ = std::make_unique<BrowsingSession>(config_, AppFolders::FilesFolder());
   // Lives as long as the profile it watches.
   auto* offline = new OfflineMode(profile_, platform::Registry::Current(), profile_);
