@@ -9,6 +9,7 @@
 #include <QWebEngineView>
 #include <QWidget>
 
+#include "TabsFixture.h"
 #include "TempDir.h"
 #include "WaitUntil.h"
 #include "TestHttpServer.h"
@@ -24,41 +25,7 @@
 
 namespace {
 
-constexpr int kLoadMs = 20000;
-
-// A frame-sized window holding the tabs of one test, on a private profile.
-class EngineTest : public ::testing::Test {
- protected:
-  EngineTest() {
-    profile_ = CreateBrowserProfile(files_.Path(), QStringLiteral(VELLO_HTML_DIR), nullptr);
-    window_ = new QWidget;
-    tabs_ = new TabHost(config_, profile_, window_);
-    window_->resize(900, 600);
-    tabs_->HostView()->setGeometry(0, 30, 900, 570);
-    tabs_->Bar()->setGeometry(0, 0, 900, 30);
-    window_->show();
-  }
-  ~EngineTest() override {
-    // Pages go before their profile.
-    delete window_;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete profile_;
-  }
-
-  TabModel& Model() { return tabs_->Model(); }
-  QString Address(int position) { return tabs_->ViewAt(position)->State().PageAddress(); }
-  bool WaitForAddress(int position, const QString& prefix) {
-    return WaitUntil(
-        [&] { return tabs_->ViewAt(position) && Address(position).startsWith(prefix); }, kLoadMs);
-  }
-
-  TempDir files_;
-  AppConfig config_;
-  QWebEngineProfile* profile_ = nullptr;
-  QWidget* window_ = nullptr;
-  TabHost* tabs_ = nullptr;
-  TestHttpServer server_;
-};
+using EngineTest = TabsFixture;
 
 TEST_F(EngineTest, NavigationUpdatesTitleAndAddress) {
   server_.Serve("/page", "<html><head><title>第一页</title></head><body><a id=a href='/next'>next</a></body></html>");

@@ -11,6 +11,7 @@
 #include <QWebEngineView>
 
 #include "../browsing/QtPrinters.h"
+#include "PageContextMenu.h"
 #include "TempDir.h"
 #include "WaitUntil.h"
 #include "TestHttpServer.h"
@@ -307,13 +308,7 @@ TEST_F(PageBridgeTest, ScriptSwitchSparesInternalPages) {
 TEST_F(PageBridgeTest, ContextMenuOffersEncodingsAndNoFavoritesYet) {
   server_.Serve("/menu", "<html><head><title>菜单页</title></head><body style='height:2000px'>text</body></html>");
   Load(server_.Url("/menu"));
-  QWidget* input = view_->EngineView()->focusProxy();
-  QMenu* menu = nullptr;
-  // A page that has just loaded may not take input yet: click again until it does.
-  for (int attempt = 0; attempt < 10 && !menu; ++attempt) {
-    QTest::mouseClick(input, Qt::RightButton, {}, QPoint(300, 300));
-    WaitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, kLoadMs / 10);
-  }
+  QMenu* menu = OpenPageContextMenu(view_, kLoadMs);
   ASSERT_NE(menu, nullptr);
   QStringList texts;
   QAction* add = nullptr;
