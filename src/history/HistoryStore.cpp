@@ -1,6 +1,7 @@
 #include "history/HistoryStore.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 #include <QDir>
@@ -26,6 +27,9 @@ constexpr QStringView kItem = u"Item";
 constexpr QStringView kUrl = u"URL";
 constexpr QStringView kTitle = u"Title";
 constexpr QStringView kTime = u"Time";
+// A large file takes seconds to load and save, and every change of another
+// process comes first: the wait is long, as it happens off the user's thread.
+constexpr std::chrono::minutes kLockWait{2};
 
 HistoryEntry ReadEntry(const XmlDoc& doc, QStringView day_tag, QStringView site_tag) {
   return {doc.Attribute(kTitle), doc.Attribute(kUrl), SiteOfTag(site_tag),
@@ -138,7 +142,7 @@ HistoryStore::Load HistoryStore::LoadInto(XmlDoc* doc) const {
 bool HistoryStore::Edit(XmlDoc* doc, bool create, const std::function<bool()>& edit) const {
   // Other processes of the user change the file too: it is read under the
   // lock, so no change made meanwhile is written over.
-  const platform::SharedFileLock lock(path_);
+  const platform::SharedFileLock lock(path_, kLockWait);
   if (!lock.IsHeld()) return false;
   const Load load = LoadInto(doc);
   bool opened = load == Load::kReadable;
