@@ -59,7 +59,7 @@ inline constexpr int kCmdToggleVideos = 40067;       // "ShowVedio"
 inline constexpr int kCmdToggleActiveX = 40068;
 inline constexpr int kCmdToggleScripts = 40069;      // "ExecScripts"
 inline constexpr int kCmdToggleJava = 40070;
-inline constexpr int kCmdStop = 40074;               // Ctrl+Esc
+inline constexpr int kCmdStop = 40074;               // Ctrl+Esc; Esc
 inline constexpr int kCmdStopAll = 40075;
 inline constexpr int kCmdRefresh = 40076;
 inline constexpr int kCmdRefreshKey = 32773;         // F5
@@ -68,6 +68,8 @@ inline constexpr int kCmdViewSource = 40079;
 inline constexpr int kCmdFullScreenMenu = 40080;
 inline constexpr int kCmdRefreshCompletely = 40081;  // Ctrl+F5
 inline constexpr int kCmdFullScreen = 32774;         // F11
+inline constexpr int kCmdBack = 40121;               // Alt+Left; Backspace
+inline constexpr int kCmdForward = 40122;            // Alt+Right
 
 // Favorites
 inline constexpr int kCmdAddFavorite = 40083;        // Ctrl+D
@@ -103,6 +105,9 @@ inline constexpr int kCmdAbout = 40090;              // "关于我们"
 inline constexpr int kCmdPreviousTab = 32862;        // F2
 inline constexpr int kCmdNextTab = 32863;            // F3, Ctrl+Tab
 inline constexpr int kCmdStartPageTab = 32867;
+inline constexpr int kCmdSelectTab1 = 40131;         // Ctrl+1 .. Ctrl+8: the first .. eighth tab
+inline constexpr int kCmdSelectTab8 = 40138;
+inline constexpr int kCmdSelectLastTab = 40139;      // Ctrl+9
 // The tab strip's context menu, aimed at the right-clicked tab.
 inline constexpr int kCmdCloseTab = 32813;           // "关闭当前标签"
 inline constexpr int kCmdCloseOtherTabs = 32866;     // "关闭其它标签"
