@@ -20,7 +20,6 @@
 #include "browsing/XAddressEdit.h"
 #include "browsing/XSearchBar.h"
 #include "browsing/XSearchEdit.h"
-#include "common/IniFile.h"
 
 FrameFeatures::FrameFeatures(MainFrame& frame, BrowsingSession& session, OfflineMode& offline)
     : frame_(frame),
@@ -50,8 +49,7 @@ FrameFeatures::~FrameFeatures() {
 }
 
 void FrameFeatures::CreateBars(BrowsingSession& session) {
-  IniFile recent(session.Recent().Path());
-  engines_ = SearchEngines::Load(recent);
+  engines_ = SearchEngines::LoadShared(session.Recent().Path());
 
   BarServices services;
   services.config = &frame_.Config();

@@ -2,6 +2,7 @@
 
 #include "browsing/SearchHosts.h"
 #include "common/IniFile.h"
+#include "platform/LockedFileUpdate.h"
 
 namespace {
 
@@ -32,6 +33,12 @@ SearchEngines SearchEngines::Load(IniFile& recent) {
   SearchEngines defaults = Defaults();
   defaults.Save(recent);
   return defaults;
+}
+
+SearchEngines SearchEngines::LoadShared(const QString& recent_path) {
+  SearchEngines engines;
+  platform::UpdateIniFileLocked(recent_path, [&engines](IniFile& recent) { engines = Load(recent); });
+  return engines.List().isEmpty() ? Defaults() : engines;
 }
 
 bool SearchEngines::Save(IniFile& recent) const {

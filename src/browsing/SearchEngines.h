@@ -30,6 +30,10 @@ class SearchEngines {
   // A stored name beginning with "Vello" stands for the default engine 1.
   // When nothing is stored the defaults are taken and written back.
   static SearchEngines Load(IniFile& recent);
+  // Load from the Recent.ini at `recent_path`, under the file's cross-process
+  // lock so that writing the defaults loses no other process's change. The
+  // defaults when the file cannot be locked or read.
+  static SearchEngines LoadShared(const QString& recent_path);
   // Replaces the section; lines that would reach the limit are dropped.
   bool Save(IniFile& recent) const;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QThread>
 #include <memory>
 
 #include "QtPrinters.h"
@@ -9,6 +10,7 @@
 #include "browsing/SearchResultTitle.h"
 #include "common/IniFile.h"
 #include "history/RecentStore.h"
+#include "platform/SharedFileLock.h"
 #include "TempDir.h"
 
 // Found by argument-dependent lookup, so outside the unnamed namespace.
@@ -44,6 +46,29 @@ TEST_F(SearchEngineStoreTest, NothingStoredTakesTheDefaultsAndWritesThemBack) {
     EXPECT_TRUE(defaults[i].url_template.startsWith("http://")) << defaults[i].url_template.toStdString();
     EXPECT_TRUE(defaults[i].url_template.contains("%s"));
   }
+}
+
+TEST_F(SearchEngineStoreTest, SharedLoadWaitsForAnotherWriterAndKeepsItsChange) {
+  const QString path = dir_.Path("Recent.ini");
+  SearchEngines loaded;
+  std::unique_ptr<QThread> loader;
+  {
+    // Another process in the middle of its own change of Recent.ini.
+    const platform::SharedFileLock lock(path);
+    ASSERT_TRUE(lock.IsHeld());
+    IniFile other(path);
+    ASSERT_TRUE(other.BeginBatch());
+    loader.reset(QThread::create([&] { loaded = SearchEngines::LoadShared(path); }));
+    loader->start();
+    QThread::msleep(200);
+    other.WriteString(u"Other", u"kept", u"1");
+    ASSERT_TRUE(other.CommitBatch());
+  }
+  ASSERT_TRUE(loader->wait(20000));
+  EXPECT_EQ(loaded.List(), SearchEngines::Defaults().List());
+  IniFile recent(path);
+  EXPECT_EQ(recent.ReadSection(u"Search").size(), 4);
+  EXPECT_EQ(recent.ReadString(u"Other", u"kept"), u"1");
 }
 
 TEST_F(SearchEngineStoreTest, StoredLinesBecomeEngines) {
