@@ -33,7 +33,8 @@ QMenu* TabMenuBuilder::ContextMenu(bool is_home_page, QWidget* parent) const {
   lock->setCheckable(true);
   lock->setChecked(model_.IsLocked());
   menu->addSeparator();
-  AddCommand(menu, kCmdAddToFavorites, QStringLiteral("添加到收藏夹"));
+  // Shown, but off until the favorites arrive.
+  AddCommand(menu, kCmdAddToFavorites, QStringLiteral("添加到收藏夹"))->setEnabled(false);
   AddCommand(menu, kCmdToggleHomePage,
              is_home_page ? QStringLiteral("从主页里删除") : QStringLiteral("设置为主页"));
   menu->addSeparator();

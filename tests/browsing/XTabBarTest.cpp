@@ -227,6 +227,7 @@ TEST_F(XTabBarTest, RightClickOnATabOpensTheStripMenu) {
       {3, "丙", false}};
   EXPECT_EQ(items, expected);
   EXPECT_FALSE(ActionFor(menu, kCmdLockTabs)->isChecked());
+  EXPECT_FALSE(ActionFor(menu, kCmdAddToFavorites)->isEnabled()) << "no favorites yet";
   EXPECT_EQ(model_.ActivePosition(), 2) << "a right click activates nothing";
 }
 
@@ -284,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCommandCase{"CloseOthersKeepsActive", 0, kCmdCloseOtherTabs, {"丙"}, "丙", 0},
         MenuCommandCase{"CloseAll", 1, kCmdCloseAllTabs, {}, "", 0},
         MenuCommandCase{"Lock", 0, kCmdLockTabs, kTitles, "丙", kCmdLockTabs},
-        MenuCommandCase{"Favorites", 1, kCmdAddToFavorites, kTitles, "丙", kCmdAddToFavorites},
+        MenuCommandCase{"FavoritesNotYet", 1, kCmdAddToFavorites, kTitles, "丙", 0},
         MenuCommandCase{"HomePage", 1, kCmdToggleHomePage, kTitles, "丙", kCmdToggleHomePage},
         MenuCommandCase{"TabListEntry", 0, 2, kTitles, "乙", 0}),
     [](const auto& info) { return std::string(info.param.name); });
