@@ -110,7 +110,7 @@ TEST(FramePictureTest, ProgramPages) {
     };
 
     tabs.OpenTab(0, server.Url("/news"), true);
-    // A page that still loads would take the next navigation for its own.
+    // The failed page follows a page that has finished loading.
     ASSERT_TRUE(WaitUntil([&] { return tabs.ViewAt(0)->Title() == "新闻中心" &&
                                        tabs.ViewAt(0)->LoadingState() == TabModel::Loading::kNone; },
                           20000));
