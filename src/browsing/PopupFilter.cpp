@@ -18,7 +18,7 @@ PopupFilter::Verdict PopupFilter::Decide(bool user_initiated, const QString& pag
   if (user_initiated) return Verdict::kOpen;
   const bool filter_on = config.enable_block != 0 && config.block_pop_ad != 0;
   if (filter_on && !IsWhiteListed(page_address, config.block_white_list)) return Verdict::kBlocked;
-  if (unrequested_opened_ >= kMaxUnrequestedPerLoad) return Verdict::kOverLimit;
+  if (opened_unasked_ || unrequested_opened_ >= kMaxUnrequestedPerLoad) return Verdict::kOverLimit;
   ++unrequested_opened_;
   return Verdict::kOpen;
 }

@@ -8,8 +8,9 @@ struct AppConfig;
 // pop-up filter is on ("EnableBlock" and "BlockPopAd"), a window the user did
 // not ask for is refused, unless the page's address holds an entry of the
 // white list. Whatever the options, one page load gets at most
-// kMaxUnrequestedPerLoad windows the user did not ask for, so no page can
-// flood the frame with tabs.
+// kMaxUnrequestedPerLoad windows the user did not ask for, and a tab that
+// such a window opened gets none until the user sends it elsewhere: no page
+// can flood the frame with tabs, not even through the windows it opens.
 class PopupFilter {
  public:
   static constexpr int kMaxUnrequestedPerLoad = 3;
@@ -23,7 +24,12 @@ class PopupFilter {
   Verdict Decide(bool user_initiated, const QString& page_address, const AppConfig& config);
   // The main frame navigates: a new page load starts with a new share.
   void PageLoadStarted() { unrequested_opened_ = 0; }
+  // This tab was opened by a window nobody asked for.
+  void OpenedUnasked() { opened_unasked_ = true; }
+  // The user sent this tab to an address of their own.
+  void SentByUser() { opened_unasked_ = false; }
 
  private:
   int unrequested_opened_ = 0;
+  bool opened_unasked_ = false;
 };

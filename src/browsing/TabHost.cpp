@@ -91,6 +91,7 @@ void TabHost::NavigateView(BrowserView& view, const QString& address) {
   // Script run in one of the program's own pages would have that page's
   // reach into the program.
   if (IsScriptAddress(address) && ShowsInternalPage(view)) return;
+  view.Page()->Popups().SentByUser();
   view.Navigate(address);
 }
 
@@ -194,6 +195,7 @@ void TabHost::OnNewWindow(BrowserView* requester, QWebEngineNewWindowRequest& re
   BrowserView* view = ViewAt(position);
   if (!view) return;
   view->SetZoom(requester->Zoom());
+  if (!request.isUserInitiated()) view->Page()->Popups().OpenedUnasked();
   request.openIn(view->Page());
 }
 

@@ -63,6 +63,21 @@ TEST(PopupFilterTest, EachPageLoadStartsWithAFullShare) {
   }
 }
 
+// Windows opened without being asked open none of their own, on any of
+// their pages, until the user sends the tab elsewhere.
+TEST(PopupFilterTest, AnUnaskedTabOpensNoUnaskedWindows) {
+  AppConfig config;
+  config.block_pop_ad = 0;
+  PopupFilter filter;
+  filter.OpenedUnasked();
+  EXPECT_EQ(filter.Decide(false, "http://a.cn/", config), Verdict::kOverLimit);
+  filter.PageLoadStarted();
+  EXPECT_EQ(filter.Decide(false, "http://a.cn/", config), Verdict::kOverLimit);
+  EXPECT_EQ(filter.Decide(true, "http://a.cn/", config), Verdict::kOpen);
+  filter.SentByUser();
+  EXPECT_EQ(filter.Decide(false, "http://a.cn/", config), Verdict::kOpen);
+}
+
 TEST(ScriptAddressTest, SpellingsTheEngineStillRuns) {
   struct Case {
     const char* address;

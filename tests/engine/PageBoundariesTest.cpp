@@ -89,6 +89,23 @@ TEST_F(PageBoundariesTest, EachPageLoadHasItsOwnShareOfWindows) {
   EXPECT_EQ(Model().Count(), 1 + 2 * PopupFilter::kMaxUnrequestedPerLoad);
 }
 
+// Pages that open themselves would multiply with each generation.
+TEST_F(PageBoundariesTest, WindowsOpenedUnaskedOpenNoMore) {
+  server_.Serve("/breeder", R"(<html><head><title>breeder</title></head><body><script>
+window.open('/breeder?' + Math.random());
+window.open('/breeder?' + Math.random());
+document.title = 'bred';
+</script></body></html>)");
+  config_.block_pop_ad = 0;
+  tabs_->OpenTab(0, server_.Url("/breeder"), true);
+  ASSERT_TRUE(WaitUntil([&] { return Model().Count() == 3; }, kLoadMs));
+  // Each page asks for its windows before it changes its title.
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Model().TitleAt(0) == "bred" && Model().TitleAt(1) == "bred" && Model().TitleAt(2) == "bred"; },
+      kLoadMs));
+  EXPECT_EQ(Model().Count(), 3);
+}
+
 // "javascript:" runs in the page shown: in a web page that is the user's
 // business, in one of the program's own pages it would act with that page's
 // reach into the program.
