@@ -129,7 +129,6 @@ void BrowserView::LoadAddress(const QString& address) { view_->load(ToUrl(addres
 void BrowserView::Stop() { view_->stop(); }
 
 void BrowserView::Reload(bool bypass_cache) {
-  page_->triggerAction(bypass_cache ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
   // An error page is reloaded by trying its address again.
   const QString page = state_.PageAddress();
   if (internal_pages::IsErrorPage(page)) {
@@ -137,6 +136,7 @@ void BrowserView::Reload(bool bypass_cache) {
     Navigate(failed.isEmpty() ? state_.LastRealAddress() : failed);
     return;
   }
+  page_->triggerAction(bypass_cache ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
 }
 
 int BrowserView::BackIndex() const {
@@ -235,13 +235,13 @@ void BrowserView::ReadElementAttribute(const QString& element_id, const QString&
                    [done = std::move(done)](const QVariant& result) { done(result.toString()); });
 }
 
-void BrowserView::ReadCheckedBoxes(const QString& id_prefix, std::function<void(const QStringList&)> done) {
 void BrowserView::ReadElementValue(const QString& element_id, std::function<void(const QString&)> done) {
   RunElementScript(
       QStringLiteral("var e = document.getElementById(a[0]); return e && 'value' in e ? String(e.value) : null;"),
       {element_id}, [done = std::move(done)](const QVariant& result) { done(result.toString()); });
 }
 
+void BrowserView::ReadCheckedBoxes(const QString& id_prefix, std::function<void(const QStringList&)> done) {
   RunElementScript(QStringLiteral("return Array.prototype.filter.call("
                                   "document.querySelectorAll('input[type=checkbox]'),"
                                   " function (e) { return e.checked && e.id.indexOf(a[0]) === 0; })"
@@ -270,12 +270,12 @@ QString BrowserView::LoadedAddress(const QWebEngineLoadingInfo& info) const {
   // A page's source loads under the page's own address: only the view's
   // address tells it apart, so it is never taken for the page itself.
   const QString address = ToAddress(info.url());
-  // The engine drops a navigation asked for while the blank page still
   return page_->url().scheme() == kViewSourceScheme ? kViewSourceScheme + u':' + address : address;
 }
 
 void BrowserView::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
   const QString address = LoadedAddress(info);
+  // The engine drops a navigation asked for while the blank page still
   // loads: the page after it waits for the blank page's end.
   if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus && address == internal_pages::kAboutBlank)
     StartDelayedPage();
