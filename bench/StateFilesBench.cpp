@@ -5,9 +5,11 @@
 
 #include <QTemporaryDir>
 #include <QFile>
+#include <memory>
 
 #include "app/ConfigStore.h"
 #include "platform/FileRegistry.h"
+#include "platform/RegistryFileFormat.h"
 
 namespace {
 
@@ -51,6 +53,18 @@ void BM_RegistryFirstRead(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RegistryFirstRead)->Unit(benchmark::kMillisecond);
+
+// The parse alone; freeing the tree (at exit) is left out.
+void BM_RegistryParse(benchmark::State& state) {
+  const QByteArray bytes = LargeRegistry();
+  for (auto _ : state) {
+    auto tree = std::make_unique<platform::RegistryTree>(platform::RegistryFileFormat::Parse(bytes));
+    state.PauseTiming();
+    tree.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RegistryParse)->Unit(benchmark::kMillisecond);
 
 void BM_RegistryLaterRead(benchmark::State& state) {
   QTemporaryDir dir;

@@ -51,11 +51,14 @@ const RegistryValue* Find(const RegistryTree& tree, RegistryHive hive, const QSt
 
 }  // namespace
 
-struct FileRegistry::Loaded {
+struct FileRegistry::Content {
   FileStamp stamp;
+  // What the tree was parsed from or written as; nothing when the file was
+  // missing, unreadable or too large.
+  std::optional<QByteArray> bytes;
   RegistryTree tree;
-  // False when lines were skipped or the file was too large to read: the
-  // file is kept aside before a change replaces it.
+  // False when lines were skipped or the file could not be read: the file is
+  // kept aside before a change replaces it.
   bool intact = true;
 };
 
@@ -68,20 +71,29 @@ QString FileRegistry::DefaultPath() {
          QStringLiteral("/Vello/registry");
 }
 
+template <typename Read>
+auto FileRegistry::ReadLocked(Read read) const {
+  std::lock_guard lock(cache_mutex_);
+  Refresh(false);
+  return read(cache_->tree);
+}
+
 std::optional<QString> FileRegistry::ReadString(Hive hive, const QString& key,
                                                 const QString& name) const {
-  const std::shared_ptr<const Loaded> loaded = Current();
-  const RegistryValue* value = Find(loaded->tree, hive, key, name);
-  if (!value || value->type != RegistryValue::Type::kString) return std::nullopt;
-  return value->text;
+  return ReadLocked([&](const RegistryTree& tree) -> std::optional<QString> {
+    const RegistryValue* value = Find(tree, hive, key, name);
+    if (!value || value->type != RegistryValue::Type::kString) return std::nullopt;
+    return value->text;
+  });
 }
 
 std::optional<quint32> FileRegistry::ReadDword(Hive hive, const QString& key,
                                                const QString& name) const {
-  const std::shared_ptr<const Loaded> loaded = Current();
-  const RegistryValue* value = Find(loaded->tree, hive, key, name);
-  if (!value || value->type != RegistryValue::Type::kDword) return std::nullopt;
-  return value->number;
+  return ReadLocked([&](const RegistryTree& tree) -> std::optional<quint32> {
+    const RegistryValue* value = Find(tree, hive, key, name);
+    if (!value || value->type != RegistryValue::Type::kDword) return std::nullopt;
+    return value->number;
+  });
 }
 
 bool FileRegistry::WriteString(Hive hive, const QString& key, const QString& name,
@@ -96,12 +108,14 @@ bool FileRegistry::WriteDword(Hive hive, const QString& key, const QString& name
 
 QStringList FileRegistry::SubKeys(Hive hive, const QString& key) const {
   const QString path = KeyPath(hive, key);
-  return path.isEmpty() ? QStringList() : Current()->tree.SubKeys(path);
+  if (path.isEmpty()) return {};
+  return ReadLocked([&](const RegistryTree& tree) { return tree.SubKeys(path); });
 }
 
 QStringList FileRegistry::ValueNames(Hive hive, const QString& key) const {
   const QString path = KeyPath(hive, key);
-  return path.isEmpty() ? QStringList() : Current()->tree.ValueNames(path);
+  if (path.isEmpty()) return {};
+  return ReadLocked([&](const RegistryTree& tree) { return tree.ValueNames(path); });
 }
 
 bool FileRegistry::DeleteValue(Hive hive, const QString& key, const QString& name) {
@@ -120,32 +134,32 @@ bool FileRegistry::DeleteTree(Hive hive, const QString& key) {
   return !path.isEmpty() && Edit([&](RegistryTree& tree) { return tree.RemoveTree(path); });
 }
 
-FileRegistry::Loaded FileRegistry::Load(const QString& path) {
-  Loaded loaded;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    loaded.stamp = FileStamp::Of(path);
-    loaded.intact = !loaded.stamp.exists;
-    return loaded;
-  }
-  loaded.stamp = FileStamp::OfOpen(file.handle());
-  const QByteArray bytes =
-      loaded.stamp.size <= kMaxFileBytes ? file.read(kMaxFileBytes + 1) : QByteArray();
-  if (loaded.stamp.size > kMaxFileBytes || bytes.size() > kMaxFileBytes) {
-    qWarning("%s is larger than a registry file can be; it is not read.", qUtf8Printable(path));
-    loaded.intact = false;
-    return loaded;
-  }
-  loaded.tree = RegistryFileFormat::Parse(bytes, &loaded.intact);
-  return loaded;
-}
-
-std::shared_ptr<const FileRegistry::Loaded> FileRegistry::Current() const {
+void FileRegistry::Refresh(bool read_anyway) const {
   const FileStamp now = FileStamp::Of(file_path_);
-  std::lock_guard lock(cache_mutex_);
-  if (!cache_ || cache_->stamp != now || !cache_->stamp.IsSettled())
-    cache_ = std::make_shared<const Loaded>(Load(file_path_));
-  return cache_;
+  if (cache_ && !read_anyway && cache_->stamp == now && now.IsSettled()) return;
+  auto fresh = std::make_unique<Content>();
+  QFile file(file_path_);
+  if (!file.open(QIODevice::ReadOnly)) {
+    fresh->stamp = FileStamp::Of(file_path_);
+    fresh->intact = !fresh->stamp.exists;
+    cache_ = std::move(fresh);
+    return;
+  }
+  fresh->stamp = FileStamp::OfOpen(file.handle());
+  QByteArray bytes = fresh->stamp.size <= kMaxFileBytes ? file.read(kMaxFileBytes + 1) : QByteArray();
+  if (fresh->stamp.size > kMaxFileBytes || bytes.size() > kMaxFileBytes) {
+    qWarning("%s is larger than a registry file can be; it is not read.", qUtf8Printable(file_path_));
+    fresh->intact = false;
+    cache_ = std::move(fresh);
+    return;
+  }
+  if (cache_ && cache_->bytes == bytes) {
+    cache_->stamp = fresh->stamp;
+    return;
+  }
+  fresh->tree = RegistryFileFormat::Parse(bytes, &fresh->intact);
+  fresh->bytes = std::move(bytes);
+  cache_ = std::move(fresh);
 }
 
 bool FileRegistry::Write(Hive hive, const QString& key, const RegistryValue& value) {
@@ -157,16 +171,21 @@ bool FileRegistry::Edit(const std::function<bool(RegistryTree&)>& edit) {
   if (!MakeStateFolder(QFileInfo(file_path_).absolutePath())) return false;
   const SharedFileLock lock(file_path_);
   if (!lock.IsHeld()) return false;
-  // Read afresh under the lock: a copy kept from before may miss a change
-  // another process made since.
-  Loaded loaded = Load(file_path_);
-  if (!edit(loaded.tree)) return false;
-  if (!loaded.intact && !KeepFileAside(file_path_)) return false;
-  {
-    std::lock_guard cache_lock(cache_mutex_);
+  std::lock_guard cache_lock(cache_mutex_);
+  // Read afresh under the lock: what was kept may miss a change another
+  // process made since.
+  Refresh(true);
+  if (!edit(cache_->tree)) return false;
+  QByteArray bytes = RegistryFileFormat::Format(cache_->tree);
+  if ((!cache_->intact && !KeepFileAside(file_path_)) || !WritePrivateFileAtomically(file_path_, bytes)) {
+    // The tree no longer matches the file.
     cache_.reset();
+    return false;
   }
-  return WritePrivateFileAtomically(file_path_, RegistryFileFormat::Format(loaded.tree));
+  cache_->bytes = std::move(bytes);
+  cache_->stamp = FileStamp::Of(file_path_);
+  cache_->intact = true;
+  return true;
 }
 
 }  // namespace platform

@@ -14,7 +14,8 @@ namespace platform {
 // reads the file afresh, edits it and replaces it atomically, so processes
 // that change different keys at once lose nothing. Reads take no lock, as the
 // file is only ever replaced whole; they parse it once and keep the result
-// until the file changes (FileStamp). A file larger than kMaxFileBytes is not
+// until the file changes (FileStamp); a change reads the file under the lock
+// but parses it only when it differs from what this object last read or wrote. A file larger than kMaxFileBytes is not
 // read (and logged), and a file with lines that did not parse is read for
 // what it holds; either is kept aside (KeepFileAside) before a change
 // replaces it.
@@ -42,11 +43,15 @@ class FileRegistry final : public Registry {
   bool DeleteTree(Hive hive, const QString& key) override;
 
  private:
-  struct Loaded;
+  struct Content;
 
-  static Loaded Load(const QString& path);
-  // The file's content as it is now.
-  std::shared_ptr<const Loaded> Current() const;
+  // Brings the kept content up to the file (with cache_mutex_ held): used as
+  // it is while the file's stamp is unchanged and settled; otherwise the
+  // file is read, and parsed only when its bytes differ from those kept.
+  // `read_anyway` reads even under an unchanged stamp (under the lock).
+  void Refresh(bool read_anyway) const;
+  template <typename Read>
+  auto ReadLocked(Read read) const;
   bool Write(Hive hive, const QString& key, const RegistryValue& value);
   // Runs `edit` on the file's current content under the lock and saves the
   // result when `edit` reports a change.
@@ -54,7 +59,7 @@ class FileRegistry final : public Registry {
 
   QString file_path_;
   mutable std::mutex cache_mutex_;
-  mutable std::shared_ptr<const Loaded> cache_;
+  mutable std::unique_ptr<Content> cache_;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/RegistryFileFormat.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <optional>
 
 namespace platform {
@@ -9,10 +10,15 @@ namespace {
 
 const QLatin1String kDwordPrefix("dword:");
 
-QString Quoted(const QString& text) {
-  QString out;
-  out.reserve(text.size() + 2);
+bool NeedsEscape(QChar c) { return c.unicode() < 0x20 || c == u'"' || c == u'\\'; }
+
+void AppendQuoted(QString& out, const QString& text) {
   out += u'"';
+  if (std::none_of(text.begin(), text.end(), NeedsEscape)) {
+    out += text;
+    out += u'"';
+    return;
+  }
   for (const QChar c : text) {
     switch (c.unicode()) {
       case u'\\': out += QLatin1String("\\\\"); break;
@@ -29,7 +35,6 @@ QString Quoted(const QString& text) {
     }
   }
   out += u'"';
-  return out;
 }
 
 int HexValue(QChar c) {
@@ -144,12 +149,18 @@ QByteArray RegistryFileFormat::Format(const RegistryTree& tree) {
       "\"name\"=dword:hex.\n");
   tree.ForEachKey([&](const QString& path, const QList<RegistryValue>& values, bool has_sub_keys) {
     if (values.isEmpty() && has_sub_keys) return;
-    text += QLatin1String("\n[") + path + QLatin1String("]\n");
+    text += QLatin1String("\n[");
+    text += path;
+    text += QLatin1String("]\n");
     for (const RegistryValue& value : values) {
-      text += Quoted(value.name) + u'=';
-      text += value.type == RegistryValue::Type::kDword
-                  ? kDwordPrefix + QStringLiteral("%1").arg(value.number, 8, 16, QLatin1Char('0'))
-                  : Quoted(value.text);
+      AppendQuoted(text, value.name);
+      text += u'=';
+      if (value.type == RegistryValue::Type::kDword) {
+        text += kDwordPrefix;
+        text += QStringLiteral("%1").arg(value.number, 8, 16, QLatin1Char('0'));
+      } else {
+        AppendQuoted(text, value.text);
+      }
       text += u'\n';
     }
   });

@@ -1,5 +1,6 @@
 #include "platform/RegistryTree.h"
 
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -10,16 +11,42 @@ const QChar kSeparator = u'\\';
 
 QString Folded(QStringView text) { return text.toString().toCaseFolded(); }
 
+// Keys with many values find them through an index; the many keys with a
+// few values compare names, which costs no copy.
+constexpr qsizetype kIndexedValues = 16;
+
 }  // namespace
 
 struct RegistryTree::Node {
   QString name;
   QList<RegistryValue> values;
-  QHash<QString, qsizetype> value_index;  // case-folded name to its place in `values`
+  QHash<QString, qsizetype> value_index;  // case-folded name to its place; only when many
   std::map<QString, std::unique_ptr<Node>> children;  // by case-folded name
+
+  std::optional<qsizetype> FindValue(const QString& value_name) const {
+    if (!value_index.isEmpty()) {
+      const auto at = value_index.constFind(Folded(value_name));
+      if (at == value_index.constEnd()) return std::nullopt;
+      return *at;
+    }
+    for (qsizetype i = 0; i < values.size(); ++i) {
+      if (values[i].name.compare(value_name, Qt::CaseInsensitive) == 0) return i;
+    }
+    return std::nullopt;
+  }
+
+  void AddValue(const RegistryValue& value) {
+    values.append(value);
+    if (!value_index.isEmpty()) {
+      value_index.insert(Folded(value.name), values.size() - 1);
+    } else if (values.size() > kIndexedValues) {
+      ReindexValues();
+    }
+  }
 
   void ReindexValues() {
     value_index.clear();
+    if (values.size() <= kIndexedValues) return;
     for (qsizetype i = 0; i < values.size(); ++i) value_index.insert(Folded(values[i].name), i);
   }
 };
@@ -69,8 +96,8 @@ RegistryTree::Node* RegistryTree::Ensure(const QString& key_path) {
 const RegistryValue* RegistryTree::Value(const QString& key_path, const QString& name) const {
   const Node* key = Find(key_path);
   if (!key) return nullptr;
-  const auto at = key->value_index.constFind(Folded(name));
-  return at == key->value_index.constEnd() ? nullptr : &key->values[*at];
+  const std::optional<qsizetype> at = key->FindValue(name);
+  return at ? &key->values[*at] : nullptr;
 }
 
 bool RegistryTree::SetValue(const QString& key_path, const RegistryValue& value) {
@@ -81,11 +108,9 @@ bool RegistryTree::SetValue(const QString& key_path, const RegistryValue& value)
 }
 
 void RegistryTree::SetValue(KeyHandle key, const RegistryValue& value) {
-  const QString folded = Folded(value.name);
-  const auto at = key->value_index.constFind(folded);
-  if (at == key->value_index.constEnd()) {
-    key->value_index.insert(folded, key->values.size());
-    key->values.append(value);
+  const std::optional<qsizetype> at = key->FindValue(value.name);
+  if (!at) {
+    key->AddValue(value);
     return;
   }
   RegistryValue& existing = key->values[*at];
@@ -97,8 +122,8 @@ void RegistryTree::SetValue(KeyHandle key, const RegistryValue& value) {
 bool RegistryTree::RemoveValue(const QString& key_path, const QString& name) {
   Node* key = Find(key_path);
   if (!key) return false;
-  const auto at = key->value_index.constFind(Folded(name));
-  if (at == key->value_index.constEnd()) return false;
+  const std::optional<qsizetype> at = key->FindValue(name);
+  if (!at) return false;
   key->values.removeAt(*at);
   key->ReindexValues();
   return true;
