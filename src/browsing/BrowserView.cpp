@@ -129,11 +129,11 @@ void BrowserView::LoadAddress(const QString& address) { view_->load(ToUrl(addres
 void BrowserView::Stop() { view_->stop(); }
 
 void BrowserView::Reload(bool bypass_cache) {
-  // An error page is reloaded by trying its address again.
+  // An error page is reloaded by trying the address that failed again.
   const QString page = state_.PageAddress();
-  if (internal_pages::IsErrorPage(page)) {
-    const QString failed = internal_pages::FailedAddressOf(page);
-    Navigate(failed.isEmpty() ? state_.LastRealAddress() : failed);
+  const QString failed = internal_pages::IsErrorPage(page) ? internal_pages::FailedAddressOf(page) : QString();
+  if (!failed.isEmpty()) {
+    Navigate(failed);
     return;
   }
   page_->triggerAction(bypass_cache ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
