@@ -152,7 +152,7 @@ void TabHost::ConnectView(BrowserView* view, int tab_id) {
     if (IsActive(tab_id)) emit FocusLeavesPage(forward);
   });
   connect(view, &BrowserView::NewWindowRequested, this,
-          [this, view](QWebEngineNewWindowRequest& request) { OnNewWindow(view, request); });
+          [this, tab_id](QWebEngineNewWindowRequest& request) { OnNewWindow(tab_id, request); });
   connect(view, &BrowserView::CloseRequested, this,
           [this, tab_id] { model_.Close(model_.PositionOf(tab_id)); }, Qt::QueuedConnection);
 }
@@ -160,6 +160,9 @@ void TabHost::ConnectView(BrowserView* view, int tab_id) {
 bool TabHost::IsActive(int tab_id) const { return model_.ActivePosition() == model_.PositionOf(tab_id); }
 
 void TabHost::OnTabClosed(int, int tab_id) {
+  // The opener may keep another window open.
+  if (BrowserView* opener = views_.value(unrequested_openers_.take(tab_id)))
+    opener->Page()->Popups().UnrequestedClosed();
   if (QPointer<BrowserView> view = views_.take(tab_id)) {
     emit TabGone(tab_id, view->State().CurrentAddress(), view->Title());
     host_view_->removeWidget(view);
@@ -182,7 +185,9 @@ void TabHost::OnActiveChanged(int position) {
   emit ActiveTitleChanged(view ? view->Title() : QString());
 }
 
-void TabHost::OnNewWindow(BrowserView* requester, QWebEngineNewWindowRequest& request) {
+void TabHost::OnNewWindow(int requester_id, QWebEngineNewWindowRequest& request) {
+  BrowserView* requester = views_.value(requester_id);
+  if (!requester) return;
   const PopupFilter::Verdict verdict =
       requester->Page()->Popups().Decide(request.isUserInitiated(), requester->State().CurrentAddress(), config_);
   if (verdict == PopupFilter::Verdict::kBlocked) {
@@ -195,7 +200,10 @@ void TabHost::OnNewWindow(BrowserView* requester, QWebEngineNewWindowRequest& re
   BrowserView* view = ViewAt(position);
   if (!view) return;
   view->SetZoom(requester->Zoom());
-  if (!request.isUserInitiated()) view->Page()->Popups().OpenedUnasked();
+  if (!request.isUserInitiated()) {
+    view->Page()->Popups().OpenedUnasked();
+    unrequested_openers_.insert(model_.IdAt(position), requester_id);
+  }
   request.openIn(view->Page());
 }
 

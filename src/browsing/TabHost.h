@@ -72,7 +72,7 @@ class TabHost : public QObject {
   void OnActiveChanged(int position);
   // Navigates an existing tab; a script address never runs in the program's own pages.
   void NavigateView(BrowserView& view, const QString& address);
-  void OnNewWindow(BrowserView* requester, QWebEngineNewWindowRequest& request);
+  void OnNewWindow(int requester_id, QWebEngineNewWindowRequest& request);
   void ShowPopupBlockedTip();
   void OnStripCommand(int id, int position);
   void ToggleHomePage(int position);
@@ -85,4 +85,6 @@ class TabHost : public QObject {
   XTabBar* bar_;
   QStackedWidget* host_view_;
   QHash<int, QPointer<BrowserView>> views_;  // by tab id
+  // Tabs that windows nobody asked for opened, and the tab of their opener.
+  QHash<int, int> unrequested_openers_;
 };

@@ -63,6 +63,26 @@ TEST(PopupFilterTest, EachPageLoadStartsWithAFullShare) {
   }
 }
 
+// A page that reloads itself gets a new share each time, but the tab keeps
+// only so many unasked windows open; each one closed makes room again.
+TEST(PopupFilterTest, ATabKeepsOnlySoManyUnaskedWindowsOpen) {
+  AppConfig config;
+  config.block_pop_ad = 0;
+  PopupFilter filter;
+  int opened = 0;
+  for (int load = 0; load < 10; ++load) {
+    filter.PageLoadStarted();
+    for (int i = 0; i < kCap; ++i) opened += filter.Decide(false, "http://a.cn/", config) == Verdict::kOpen;
+  }
+  EXPECT_EQ(opened, PopupFilter::kMaxUnrequestedOpen);
+  filter.PageLoadStarted();
+  EXPECT_EQ(filter.Decide(false, "http://a.cn/", config), Verdict::kOverLimit);
+  filter.UnrequestedClosed();
+  EXPECT_EQ(filter.Decide(false, "http://a.cn/", config), Verdict::kOpen);
+  EXPECT_EQ(filter.Decide(false, "http://a.cn/", config), Verdict::kOverLimit);
+  EXPECT_EQ(filter.Decide(true, "http://a.cn/", config), Verdict::kOpen);
+}
+
 // Windows opened without being asked open none of their own, on any of
 // their pages, until the user sends the tab elsewhere.
 TEST(PopupFilterTest, AnUnaskedTabOpensNoUnaskedWindows) {

@@ -89,6 +89,36 @@ TEST_F(PageBoundariesTest, EachPageLoadHasItsOwnShareOfWindows) {
   EXPECT_EQ(Model().Count(), 1 + 2 * PopupFilter::kMaxUnrequestedPerLoad);
 }
 
+// A page that sends itself to a new address on each load gets a new share
+// each time; the tab still keeps only so many of those windows open, and a
+// closed one makes room for another.
+TEST_F(PageBoundariesTest, APageReloadingItselfKeepsOnlySoManyWindowsOpen) {
+  server_.Route("/again", [](const TestHttpServer::Request& request) {
+    const int round = QByteArray(request.path).split('=').last().toInt();
+    TestHttpServer::Response response;
+    response.body = "<html><head><title>round</title></head><body><script>"
+                    "window.open('/child'); window.open('/child'); window.open('/child');" +
+                    (round < 6 ? "location.href = '/again?n=" + QByteArray::number(round + 1) + "';"
+                               : QByteArray("document.title = 'last';")) +
+                    "</script></body></html>";
+    return response;
+  });
+  server_.Serve("/child", "<title>child</title>");
+  config_.block_pop_ad = 0;
+  tabs_->OpenTab(0, server_.Url("/again?n=0"), true);
+  // Each load asks for its windows before it goes on.
+  ASSERT_TRUE(WaitUntil([&] { return Model().TitleAt(0) == "last"; }, kLoadMs));
+  EXPECT_EQ(Model().Count(), 1 + PopupFilter::kMaxUnrequestedOpen);
+
+  Model().Close(1);
+  tabs_->ViewAt(0)->Reload(false);
+  ASSERT_TRUE(WaitUntil([&] { return Model().Count() == 1 + PopupFilter::kMaxUnrequestedOpen; }, kLoadMs));
+  const RequestCounter requests(tabs_->ViewAt(0));
+  tabs_->ViewAt(0)->Reload(false);
+  ASSERT_TRUE(WaitUntil([&] { return requests.Count() == 3; }, kLoadMs));
+  EXPECT_EQ(Model().Count(), 1 + PopupFilter::kMaxUnrequestedOpen);
+}
+
 // Pages that open themselves would multiply with each generation.
 TEST_F(PageBoundariesTest, WindowsOpenedUnaskedOpenNoMore) {
   server_.Serve("/breeder", R"(<html><head><title>breeder</title></head><body><script>
