@@ -154,6 +154,12 @@ QMutex& EditMutex() {
   return mutex;
 }
 
+// Guards the kept copies of all objects: short, and never held while editing.
+QMutex& CacheMutex() {
+  static QMutex mutex;
+  return mutex;
+}
+
 // A file that was too large to read is kept, never overwritten.
 bool Replace(const QString& path, bool replaces_unread_file, const QByteArray& bytes) {
   if (replaces_unread_file && !KeepFileAside(path)) return false;
@@ -184,14 +190,20 @@ struct IniFile::Snapshot {
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
-const IniText& IniFile::CurrentText() const {
-  if (batch_) return batch_->text;
+void IniFile::ForgetCopy() const {
+  QMutexLocker lock(&CacheMutex());
+  cache_.reset();
+}
+
+std::shared_ptr<const IniText> IniFile::CurrentText() const {
+  if (batch_) return std::make_shared<const IniText>(batch_->text);
   const FileStamp now = FileStamp::Of(path_);
+  QMutexLocker lock(&CacheMutex());
   if (!cache_ || cache_->stamp != now || !cache_->stamp.IsSettled()) {
     LoadedFile loaded = Load(path_);
     cache_ = std::make_shared<const Snapshot>(Snapshot{loaded.stamp, std::move(loaded.text)});
   }
-  return cache_->text;
+  return std::shared_ptr<const IniText>(cache_, &cache_->text);
 }
 
 // Loads the file afresh, asks `make_splices` for the changes and writes the
@@ -212,17 +224,17 @@ bool IniFile::Edit(MakeSplices make_splices) {
   Apply(loaded.text, splices);
   const QByteArray bytes = loaded.text.Encode();
   if (loaded.state == LoadedFile::State::kRead && bytes == loaded.bytes) return true;
-  cache_.reset();
+  ForgetCopy();
   return Replace(path_, loaded.state == LoadedFile::State::kTooLarge, bytes);
 }
 
 QString IniFile::ReadString(QStringView section, QStringView key, const QString& default_value) const {
-  const IniText& text = CurrentText();
-  const auto span = FindSection(text, TrimIniBlanks(section));
+  const std::shared_ptr<const IniText> text = CurrentText();
+  const auto span = FindSection(*text, TrimIniBlanks(section));
   if (!span) return default_value;
-  const auto at = FindEntry(text.Lines(), *span, TrimIniBlanks(key));
+  const auto at = FindEntry(text->Lines(), *span, TrimIniBlanks(key));
   if (!at) return default_value;
-  const IniLine entry = IniLine::Parse(text.Lines()[*at]);
+  const IniLine entry = IniLine::Parse(text->Lines()[*at]);
   return entry.has_value ? entry.value.toString() : default_value;
 }
 
@@ -234,13 +246,13 @@ int IniFile::ReadInt(QStringView section, QStringView key, int default_value) co
 }
 
 QStringList IniFile::ReadSection(QStringView section, qsizetype buffer_chars) const {
-  const IniText& text = CurrentText();
-  const auto span = FindSection(text, TrimIniBlanks(section));
+  const std::shared_ptr<const IniText> text = CurrentText();
+  const auto span = FindSection(*text, TrimIniBlanks(section));
   QStringList result;
   if (!span) return result;
   qsizetype used = 1;  // the list's final terminator
   for (qsizetype i = span->header + 1; i < span->end; ++i) {
-    const IniLine line = IniLine::Parse(text.Lines()[i]);
+    const IniLine line = IniLine::Parse(text->Lines()[i]);
     if (line.kind != Kind::kEntry) continue;
     QString entry = line.has_value ? EntryLine(line.name, line.value) : line.name.toString();
     used += entry.size() + 1;
@@ -253,7 +265,8 @@ QStringList IniFile::ReadSection(QStringView section, qsizetype buffer_chars) co
 QStringList IniFile::SectionNames() const {
   QStringList names;
   QSet<QString> seen;
-  for (const QString& line : CurrentText().Lines()) {
+  const std::shared_ptr<const IniText> text = CurrentText();
+  for (const QString& line : text->Lines()) {
     const IniLine parsed = IniLine::Parse(line);
     if (parsed.kind != Kind::kSection || parsed.name.isEmpty()) continue;
     const QString name = parsed.name.toString();
@@ -341,6 +354,6 @@ bool IniFile::CommitBatch() {
   // Untouched, the file keeps its bytes (and its encoding).
   if (batch.text == batch.original) return true;
   QMutexLocker lock(&EditMutex());
-  cache_.reset();
+  ForgetCopy();
   return Replace(path_, batch.replaces_unread_file, batch.text.Encode());
 }

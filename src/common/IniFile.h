@@ -96,8 +96,11 @@ class IniFile {
     bool replaces_unread_file = false;  // the file was too large to read
   };
 
-  // The text reads work on: the batch's, or the file's as it is now.
-  const IniText& CurrentText() const;
+  // The text reads work on: the batch's, or the file's as it is now. Kept
+  // alive by the pointer, so that reads from several threads are safe.
+  std::shared_ptr<const IniText> CurrentText() const;
+  // Our own write may keep the stamp of the copy (same clock tick, a reused inode).
+  void ForgetCopy() const;
   template <typename MakeSplices>
   bool Edit(MakeSplices make_splices);
 

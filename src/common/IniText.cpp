@@ -60,6 +60,8 @@ IniText IniText::Decode(QByteArrayView bytes) {
     ini.lines_.append(text.sliced(begin, line_end - begin));
     begin = end + 1;
   }
+  // Built now, so that a decoded text can be read from several threads.
+  ini.FirstHeader(u"");
   return ini;
 }
 

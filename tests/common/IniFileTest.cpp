@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <atomic>
 #include <climits>
 #include <functional>
 #include <vector>
@@ -289,6 +290,32 @@ TEST_F(IniFileTest, ReadsFollowChangesMadeBehindItsBack) {
     ASSERT_EQ(ini.ReadInt(u"s", u"k", -1), i % 10);
     if (i % 10 == 0) break;
   }
+}
+
+// One object read from several threads while the file keeps changing.
+TEST_F(IniFileTest, ReadsFromSeveralThreadsSeeWholeVersions) {
+  const IniFile shared = WithText("[s]\nk=0\nl=0\n");
+  std::atomic<bool> done = false;
+  std::atomic<int> torn = 0;
+  std::vector<QThread*> readers;
+  for (int i = 0; i < 3; ++i) {
+    readers.push_back(QThread::create([&] {
+      while (!done) {
+        const int k = shared.ReadInt(u"s", u"k", -1);
+        if (k < 0 || k > 40 || shared.ReadSection(u"s").size() != 2) ++torn;
+      }
+    }));
+    readers.back()->start();
+  }
+  IniFile writer(FilePath());
+  for (int i = 1; i <= 40; ++i) ASSERT_TRUE(writer.WriteInt(u"s", u"k", i));
+  done = true;
+  for (QThread* reader : readers) {
+    reader->wait();
+    delete reader;
+  }
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(shared.ReadInt(u"s", u"k", -1), 40);
 }
 
 TEST_F(IniFileTest, WritesFilesOnlyTheOwnerMayRead) {
