@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QTest>
 #include <QWebEngineProfile>
 
@@ -9,6 +11,7 @@
 #include "WaitUntil.h"
 #include "TestHttpServer.h"
 #include "app/AboutDialog.h"
+#include "browsing/PageDialogs.h"
 #include "app/AppConfig.h"
 #include "app/MainFrame.h"
 #include "app/RecoveryPage.h"
@@ -75,6 +78,14 @@ TEST(FramePictureTest, HostileTitleAndChineseMenus) {
     AboutDialog about;
     about.show();
     EXPECT_TRUE(about.grab().save(folder + "/about.png"));
+    const std::unique_ptr<QMessageBox> alert =
+        page_dialogs::Message(tabs.ViewAt(0)->Title(), true, &frame);
+    alert->show();
+    EXPECT_TRUE(alert->grab().save(folder + "/script-confirm.png"));
+    QFileDialog files(&frame);
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.show();
+    EXPECT_TRUE(files.grab().save(folder + "/file-dialog.png"));
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   delete profile;
