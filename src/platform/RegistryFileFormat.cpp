@@ -110,6 +110,24 @@ bool IsKeyLine(QStringView line) {
   return line.size() > 2 && line.front() == u'[' && line.back() == u']';
 }
 
+// The common value line, "name"="text" with no escape in either, read
+// straight from the bytes; anything else is left to ParseValueLine.
+std::optional<RegistryValue> ParsePlainValueLine(QByteArrayView line, QStringDecoder& utf8) {
+  if (!line.startsWith('"')) return std::nullopt;
+  const qsizetype name_end = line.indexOf('"', 1);
+  if (name_end < 0 || line.size() < name_end + 4 || line[name_end + 1] != '=' ||
+      line[name_end + 2] != '"' || !line.endsWith('"')) {
+    return std::nullopt;
+  }
+  const QByteArrayView name = line.sliced(1, name_end - 1);
+  const QByteArrayView text = line.sliced(name_end + 3, line.size() - name_end - 4);
+  if (name.contains('\\') || text.contains('\\') || text.contains('"')) return std::nullopt;
+  RegistryValue value;
+  value.name = utf8(name);
+  value.text = utf8(text);
+  return value;
+}
+
 }  // namespace
 
 RegistryTree RegistryFileFormat::Parse(const QByteArray& bytes, bool* intact) {
@@ -124,6 +142,14 @@ RegistryTree RegistryFileFormat::Parse(const QByteArray& bytes, bool* intact) {
     QByteArrayView raw_line(bytes.constData() + begin, end - begin);
     begin = end + 1;
     if (raw_line.endsWith('\r')) raw_line.chop(1);
+    if (std::optional<RegistryValue> plain = ParsePlainValueLine(raw_line, utf8)) {
+      if (key) {
+        tree.SetValue(key, *plain);
+      } else {
+        skipped = true;
+      }
+      continue;
+    }
     const QString line = utf8(raw_line);
     if (line.isEmpty() || line.startsWith(u';')) continue;
     if (IsKeyLine(line)) {

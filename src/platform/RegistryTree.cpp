@@ -13,7 +13,7 @@ QString Folded(QStringView text) { return text.toString().toCaseFolded(); }
 
 // Keys with many values find them through an index; the many keys with a
 // few values compare names, which costs no copy.
-constexpr qsizetype kIndexedValues = 16;
+constexpr qsizetype kIndexedValues = 32;
 
 }  // namespace
 
