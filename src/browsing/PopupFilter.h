@@ -36,6 +36,5 @@ class PopupFilter {
  private:
   int unrequested_opened_ = 0;  // in this page load
   int unrequested_open_ = 0;    // still open
-
   bool opened_unasked_ = false;
 };
