@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
+  qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin libqt6sql6-sqlite
   libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev libsqlite3-dev
   fonts-noto-cjk qt6-translations-l10n

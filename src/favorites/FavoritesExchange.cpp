@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStandardPaths>
+#include <functional>
 
 #include "common/AtomicFile.h"
 #include "common/XmlFileCodec.h"
@@ -96,10 +97,19 @@ void MergeDuplicates(FavoriteNode* folder) {
   folder->children = std::move(kept);
 }
 
+void PrepareImport(FavoriteNode* folder) {
+  MergeDuplicates(folder);
+  std::function<void(FavoriteNode*)> clear = [&clear](FavoriteNode* node) {
+    node->icon.clear();
+    for (FavoriteNode& child : node->children) clear(&child);
+  };
+  clear(folder);
+}
+
 ImportResult ImportTree(FavoriteNode content, FavoritesStore& store, bool replace, const QString& base_name) {
   ImportResult result;
   result.status = ImportStatus::kStoreFailed;
-  MergeDuplicates(&content);
+  PrepareImport(&content);
   if (store.Tree() == FavoritesTree::kLocal && !store.EnsureLocalStore()) return result;
   const bool local = store.Tree() == FavoritesTree::kLocal;
   if (replace) {

@@ -62,5 +62,8 @@ bool TellOtherProcesses(const ImportResult& result, SyncChannel& channel);
 // Folders of one name merged into the first, favorites of a title already
 // in their folder dropped, at every depth.
 void MergeDuplicates(FavoriteNode* folder);
+// What every import does to a tree before it is stored: duplicates merged,
+// icons dropped (imported favorites keep no icon address).
+void PrepareImport(FavoriteNode* folder);
 
 }  // namespace favexchange
