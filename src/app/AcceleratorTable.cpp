@@ -63,6 +63,22 @@ constexpr Accelerator kTable[] = {
     {Keys(kAlt, Qt::Key_T), kCmdOpenToolsMenu},
     {Keys(kAlt, Qt::Key_H), kCmdOpenHelpMenu},
     {Keys(kAlt, Qt::Key_D), kCmdFocusAddress},
+    // Keys users know from other browsers, beside the ones above.
+    {Keys(kCtrl, Qt::Key_L), kCmdFocusAddress},
+    {Keys(kAlt, Qt::Key_Left), kCmdBack},
+    {Keys(kAlt, Qt::Key_Right), kCmdForward},
+    {Keys(kNone, Qt::Key_Backspace), kCmdBack, true},
+    {Keys(kNone, Qt::Key_Escape), kCmdStop, true},
+    {Keys(kCtrl, Qt::Key_0), kCmdZoomReset},
+    {Keys(kCtrl, Qt::Key_1), kCmdSelectTab1},
+    {Keys(kCtrl, Qt::Key_2), kCmdSelectTab1 + 1},
+    {Keys(kCtrl, Qt::Key_3), kCmdSelectTab1 + 2},
+    {Keys(kCtrl, Qt::Key_4), kCmdSelectTab1 + 3},
+    {Keys(kCtrl, Qt::Key_5), kCmdSelectTab1 + 4},
+    {Keys(kCtrl, Qt::Key_6), kCmdSelectTab1 + 5},
+    {Keys(kCtrl, Qt::Key_7), kCmdSelectTab1 + 6},
+    {Keys(kCtrl, Qt::Key_8), kCmdSelectTab8},
+    {Keys(kCtrl, Qt::Key_9), kCmdSelectLastTab},
     {Keys(kCtrl, Qt::Key_Z), kCmdEditUndo},
     {Keys(kAlt, Qt::Key_Backspace), kCmdEditUndo},
     {Keys(kShift, Qt::Key_Delete), kCmdEditCut},
@@ -70,10 +86,16 @@ constexpr Accelerator kTable[] = {
     {Keys(kShift, Qt::Key_Insert), kCmdEditPaste},
 };
 
-int Find(QKeyCombination keys) {
+const Accelerator* FindExactly(QKeyCombination keys) {
   const auto* found = std::find_if(std::begin(kTable), std::end(kTable),
                                    [keys](const Accelerator& entry) { return entry.keys == keys; });
-  return found == std::end(kTable) ? 0 : found->command;
+  return found == std::end(kTable) ? nullptr : found;
+}
+
+const Accelerator* Find(QKeyCombination keys) {
+  if (const Accelerator* found = FindExactly(keys)) return found;
+  if (!(keys.keyboardModifiers() & Qt::KeypadModifier)) return nullptr;
+  return FindExactly(QKeyCombination(keys.keyboardModifiers() & ~Qt::KeypadModifier, keys.key()));
 }
 
 }  // namespace
@@ -81,9 +103,13 @@ int Find(QKeyCombination keys) {
 std::span<const Accelerator> Table() { return kTable; }
 
 int CommandFor(QKeyCombination keys) {
-  if (const int command = Find(keys)) return command;
-  if (!(keys.keyboardModifiers() & Qt::KeypadModifier)) return 0;
-  return Find(QKeyCombination(keys.keyboardModifiers() & ~Qt::KeypadModifier, keys.key()));
+  const Accelerator* found = Find(keys);
+  return found ? found->command : 0;
+}
+
+bool TextFieldsFirst(QKeyCombination keys) {
+  const Accelerator* found = Find(keys);
+  return found && found->text_fields_first;
 }
 
 std::optional<QKeyCombination> KeysOf(int command) {

@@ -92,8 +92,10 @@ void FrameFeatures::ConnectAddressBar() {
   connect(address_bar_, &XAddrBar::FocusPageRequested, this, [&tabs] {
     if (BrowserView* view = tabs.ActiveView()) view->setFocus(Qt::OtherFocusReason);
   });
-  connect(&tabs, &TabHost::ActiveAddressChanged, address_bar_,
-          [this](const QString& text) { address_bar_->SetAddress(text); });
+  connect(&tabs, &TabHost::ActiveAddressChanged, address_bar_, [this](const QString& text) {
+    const bool takes_focus = NavigationState::AddressBarTakesFocus(text);
+    address_bar_->SetAddress(text, takes_focus, takes_focus);
+  });
   connect(&frame_, &MainFrame::AddressListRequested, address_bar_, &XAddrBar::ShowTypedList);
 }
 

@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include "app/AcceleratorTable.h"
@@ -16,18 +19,37 @@
 
 namespace {
 
-bool IsInPage(const QWidget* widget) {
+const QWebEngineView* PageOf(const QWidget* widget) {
   for (const QWidget* parent = widget; parent; parent = parent->parentWidget()) {
-    if (qobject_cast<const QWebEngineView*>(parent)) return true;
+    if (const auto* view = qobject_cast<const QWebEngineView*>(parent)) return view;
   }
-  return false;
+  return nullptr;
 }
 
-bool IsEditField(const QWidget* widget) {
+bool IsInPage(const QWidget* widget) { return PageOf(widget) != nullptr; }
+
+bool IsTextField(const QWidget* widget) {
   return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
          qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
-         qobject_cast<const QKeySequenceEdit*>(widget) || IsInPage(widget);
+         qobject_cast<const QKeySequenceEdit*>(widget);
 }
+
+bool IsEditField(const QWidget* widget) { return IsTextField(widget) || IsInPage(widget); }
+
+// True when the page's focus is in something that takes typed text; a frame
+// inside the page counts as one, its inside being out of reach.
+const QString kPageTextFieldScript = QStringLiteral(
+    "(function () {"
+    "  var e = document.activeElement;"
+    "  while (e && e.shadowRoot && e.shadowRoot.activeElement) e = e.shadowRoot.activeElement;"
+    "  if (!e) return false;"
+    "  if (e.isContentEditable) return true;"
+    "  var tag = e.tagName;"
+    "  if (tag === 'INPUT')"
+    "    return !/^(button|checkbox|radio|submit|reset|image|file|color|range|hidden)$/i.test(e.type);"
+    "  return tag === 'TEXTAREA' || tag === 'SELECT' || tag === 'IFRAME' || tag === 'FRAME' || tag === 'EMBED' ||"
+    "         tag === 'OBJECT';"
+    "})()");
 
 bool IsStandardEditKey(const QKeyEvent* event) {
   static constexpr QKeySequence::StandardKey kEditKeys[] = {
@@ -67,13 +89,25 @@ bool FrameInputFilter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool FrameInputFilter::OnKey(QWidget* widget, QKeyEvent* event) {
+  // Where the window sends its keys, also while it is not the active one
+  // (no window manager gave it the focus).
+  QWidget* focus = frame_->focusWidget();
   // A key event climbs from the focus widget to the window; decide once, at
   // the widget it was meant for.
-  QWidget* focus = QApplication::focusWidget();
   if (widget != (focus ? focus : frame_) || !InFrame(widget)) return false;
-  const int command = accelerators::CommandFor(event->keyCombination());
+  const QKeyCombination keys = event->keyCombination();
+  const int command = accelerators::CommandFor(keys);
   if (command == 0) return false;
   if (focus && IsEditField(focus) && IsStandardEditKey(event)) return false;
+  if (focus && accelerators::TextFieldsFirst(keys)) {
+    if (IsTextField(focus)) return false;
+    if (const QWebEngineView* page = PageOf(focus)) {
+      // The page gets the key as well; the command follows when the page
+      // says no text field of its own has the focus.
+      if (event->type() == QEvent::KeyPress && !event->isAutoRepeat()) RouteUnlessPageTextField(page, command);
+      return false;
+    }
+  }
   if (event->type() == QEvent::ShortcutOverride) {
     // Taken here so that no shortcut (a menu title's mnemonic) runs as well;
     // the key press that follows runs the command.
@@ -82,4 +116,15 @@ bool FrameInputFilter::OnKey(QWidget* widget, QKeyEvent* event) {
   }
   router_.Route(command);
   return true;
+}
+
+void FrameInputFilter::RouteUnlessPageTextField(const QWebEngineView* page, int command) {
+  page->page()->runJavaScript(
+      kPageTextFieldScript, QWebEngineScript::ApplicationWorld,
+      [filter = QPointer<FrameInputFilter>(this), page = QPointer<const QWebEngineView>(page), command](
+          const QVariant& in_text_field) {
+        // Only while that page still has the keys.
+        if (!filter || !page || in_text_field.toBool() || PageOf(filter->frame_->focusWidget()) != page) return;
+        filter->router_.Route(command);
+      });
 }

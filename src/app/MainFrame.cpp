@@ -30,6 +30,7 @@
 #include "browsing/BrowserView.h"
 #include "browsing/HungTabWatchdog.h"
 #include "browsing/InternalPages.h"
+#include "browsing/PageZoom.h"
 #include "browsing/TabHost.h"
 #include "browsing/UntrustedText.h"
 #include "browsing/XTabBar.h"
@@ -175,10 +176,16 @@ QWidget* MainFrame::BuildStatusPlaceholder() {
   // Link addresses and status texts are the page's words, never markup.
   status_text_->setTextFormat(Qt::PlainText);
   progress_text_ = new QLabel(status_bar);
+  zoom_text_ = new QLabel(status_bar);
+  zoom_text_->setObjectName(QStringLiteral("ZoomText"));
+  zoom_text_->setToolTip(QStringLiteral("网页大小"));
   QHBoxLayout* layout = RowLayout(status_bar);
   layout->setContentsMargins(6, 0, 6, 0);
+  layout->setSpacing(12);
   layout->addWidget(status_text_, 1);
   layout->addWidget(progress_text_);
+  layout->addWidget(zoom_text_);
+  UpdateZoom();
   return status_bar;
 }
 
@@ -283,6 +290,16 @@ void MainFrame::BringForward() {
   activateWindow();
 }
 
+void MainFrame::ShowFirstTime(const QRect& saved, const QRect& work_area) {
+  // Covers the work area even where nothing carries out the maximised state
+  // (no window manager).
+  setGeometry(saved);
+  if (saved == work_area) showMaximized();
+  else show();
+  // Without a window manager nobody else gives the window the input focus.
+  activateWindow();
+}
+
 void MainFrame::ToggleHidden() {
   if (isVisible() && !isMinimized()) hide();
   else BringForward();
@@ -366,8 +383,12 @@ void MainFrame::ConnectTabs() {
   connect(tabs_, &TabHost::ActiveViewChanged, this, [this](BrowserView* view) {
     status_text_->clear();
     progress_text_->clear();
-    if (view) connect(view, &BrowserView::LoadingChanged, this, &MainFrame::UpdateNavigation, Qt::UniqueConnection);
+    if (view) {
+      connect(view, &BrowserView::LoadingChanged, this, &MainFrame::UpdateNavigation, Qt::UniqueConnection);
+      connect(view, &BrowserView::ZoomChanged, this, &MainFrame::UpdateZoom, Qt::UniqueConnection);
+    }
     UpdateNavigation();
+    UpdateZoom();
   });
   connect(tabs_, &TabHost::ActiveTitleChanged, this, &MainFrame::UpdateCaption);
   connect(tabs_, &TabHost::ActiveHistoryChanged, this, &MainFrame::UpdateNavigation);
@@ -401,6 +422,11 @@ void MainFrame::UpdateNavigation() {
   BrowserView* view = tabs_->ActiveView();
   tool_bar_->SetHistory(view && view->CanGoBack(), view && view->CanGoForward());
   tool_bar_->SetLoading(view && view->LoadingState() != TabModel::Loading::kNone);
+}
+
+void MainFrame::UpdateZoom() {
+  const BrowserView* view = tabs_->ActiveView();
+  zoom_text_->setText(QStringLiteral("%1%").arg(view ? view->Zoom() : page_zoom::kDefaultPercent));
 }
 
 void MainFrame::UpdateCaption(const QString& title) {

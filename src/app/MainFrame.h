@@ -64,6 +64,9 @@ class MainFrame : public QWidget {
   void OpenAddress(const QString& address);
   // Shows the frame (restoring it when minimised) and brings it forward.
   void BringForward();
+  // The first show, at `saved`, or maximised when `saved` is the work area,
+  // with the keyboard focus in the frame.
+  void ShowFirstTime(const QRect& saved, const QRect& work_area);
 
   // The rectangle the next start opens with: `work_area` stands for
   // maximised; in full screen, the rectangle full screen will return to.
@@ -114,6 +117,8 @@ class MainFrame : public QWidget {
   int BarAreaBottom() const;
   void UpdateCaption(const QString& title);
   void UpdateNavigation();
+  // The active page's zoom; 100 with no tab.
+  void UpdateZoom();
   void ToggleMaximized();
   void ToggleHidden();
   Qt::Edges EdgesAt(QPoint point) const;
@@ -137,6 +142,7 @@ class MainFrame : public QWidget {
   QSplitter* body_ = nullptr;
   QLabel* status_text_ = nullptr;
   QLabel* progress_text_ = nullptr;
+  QLabel* zoom_text_ = nullptr;
   std::array<QPointer<QWidget>, kBandCount> bands_{};
 
   bool full_screen_ = false;

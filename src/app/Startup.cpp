@@ -157,14 +157,11 @@ int Startup::RunFrame(const CommandLine& line, int unclosed_pages) {
   ReportFirstLoadsWhenAsked(frame_->Tabs());
   features_ = std::make_unique<FrameFeatures>(*frame_, *session_, *offline);
   new RecoveryPage(frame_->Tabs(), config_, services_.recovery->UnclosedPages(), frame_.get());
-  const QRect saved(config_.x, config_.y, config_.cx, config_.cy);
-  if (saved == WorkArea()) {
-    frame_->showMaximized();
-  } else {
-    frame_->setGeometry(saved);
-    frame_->show();
-  }
+  // The pages go in before the frame shows: the first page view changes the
+  // kind of the frame's native window, and a shown window would be made again
+  // without its size and maximised state.
   OpenFirstPages(line, show_recovery_page);
+  frame_->ShowFirstTime(QRect(config_.x, config_.y, config_.cx, config_.cy), WorkArea());
   if (config_.full_screen) frame_->SetFullScreen(true);
 
   handover::RegisterFrame();

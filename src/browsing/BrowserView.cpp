@@ -101,6 +101,7 @@ void BrowserView::Open(const QString& requested_address) {
   if (steps.size() > 1) {
     delayed_page_ = steps.last();
     delayed_serial_ = navigation_serial_;
+    blank_step_behind_ = true;
   }
 }
 
@@ -305,6 +306,11 @@ void BrowserView::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
   }
   if (zoom_percent_ != page_zoom::kDefaultPercent) view_->setZoomFactor(page_zoom::EngineFactor(zoom_percent_));
   state_.NavigationCompleted(address, page_->title());
+  if (blank_step_behind_ && address != internal_pages::kAboutBlank) {
+    // The blank page a new tab loads first is no page to go back to.
+    blank_step_behind_ = false;
+    view_->history()->clear();
+  }
   SetLoading(TabModel::Loading::kNone);
   emit HistoryChanged();
   emit AddressBarTextChanged(state_.AddressBarText());

@@ -140,6 +140,8 @@ class BrowserView : public QWidget {
   // The start or recovery page a new tab opens once its blank page has loaded.
   QString delayed_page_;
   int delayed_serial_ = 0;
+  // The engine's list still holds that blank page behind the first real one.
+  bool blank_step_behind_ = false;
   int progress_percent_ = 0;
   TabModel::Loading loading_ = TabModel::Loading::kNone;
 };

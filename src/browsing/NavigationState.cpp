@@ -35,7 +35,11 @@ void NavigationState::NavigationCompleted(const QString& address, const QString&
   const bool by_history = by_history_;
   by_history_ = false;
   page_ = address;
-  if (!internal_pages::IsErrorPage(address)) current_ = address;
+  if (!internal_pages::IsErrorPage(address)) {
+    current_ = address;
+    // Some loads announce no start (a new tab's blank page).
+    if (!address.isEmpty()) shown_ = address;
+  }
   if (address == internal_pages::kAboutBlank || address == internal_pages::kStart) return;
   if (!by_history) history_.erase(history_.begin() + (history_index_ + 1), history_.end());
   if (internal_pages::IsErrorPage(address)) return;
@@ -76,6 +80,10 @@ std::optional<QString> NavigationState::PageForFailedLoad(const QString& failed_
   // An error page that itself fails would only fail again.
   if (internal_pages::IsErrorPage(failed_address)) return std::nullopt;
   return internal_pages::ErrorPageFor(internal_pages::kError, failed_address);
+}
+
+bool NavigationState::AddressBarTakesFocus(const QString& shown_address) {
+  return shown_address == internal_pages::kAboutBlank || shown_address == internal_pages::kStart;
 }
 
 QString NavigationState::WithScheme(const QString& address) {

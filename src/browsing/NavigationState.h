@@ -49,6 +49,9 @@ class NavigationState {
   // Where a failed top-level load goes: an error page with the failed address,
   // or nothing when the failure is left alone.
   static std::optional<QString> PageForFailedLoad(const QString& failed_address);
+  // A blank or start page waits for an address: the address bar takes the
+  // focus with its text selected.
+  static bool AddressBarTakesFocus(const QString& shown_address);
   // "http://" in front of an address with neither "//" nor ":".
   static QString WithScheme(const QString& address);
 

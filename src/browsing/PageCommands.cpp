@@ -76,6 +76,8 @@ bool IsActiveTabCommand(int id) {
     case kCmdRefreshKey:
     case kCmdRefreshCompletely:
     case kCmdViewSource:
+    case kCmdBack:
+    case kCmdForward:
       return true;
     default:
       return IsZoomCommand(id) || IsEncodingCommand(id);
@@ -147,6 +149,8 @@ CommandHandler::State PageCommands::StateOf(int id) const {
   State state;
   const BrowserView* view = tabs_.ActiveView();
   if (IsActiveTabCommand(id)) state.enabled = view != nullptr;
+  if (id == kCmdBack) state.enabled = view && view->CanGoBack();
+  if (id == kCmdForward) state.enabled = view && view->CanGoForward();
   if (const OptionToggle* toggle = ToggleFor(id)) state.checked = config_.*(toggle->field) != 0;
   if (IsTextSizeCommand(id)) state.checked = id - kCmdTextLargest == config_.text_size;
   if (id == kCmdWorkOffline) state.checked = offline_.IsOn();
@@ -199,6 +203,12 @@ void PageCommands::HandleActiveCommand(int id, BrowserView& view) {
     return;
   }
   switch (id) {
+    case kCmdBack:
+      view.Back();
+      break;
+    case kCmdForward:
+      view.Forward();
+      break;
     case kCmdSavePage:
       SavePage(view);
       break;

@@ -18,6 +18,10 @@ XAddressEdit::XAddressEdit(const BarServices& services, QWidget* parent) : BarEd
 }
 
 void XAddressEdit::SetAddress(const QString& address, bool focus, bool select) {
+  // What the user is typing stays, with its list: a page of the same tab
+  // that starts or completes meanwhile (a new tab's start page after its
+  // blank page) must not take the text from under the keys.
+  if (hasFocus() && isModified()) return;
   DropDown()->hide();
   const QString shown = AddressBarText::Shown(address, services_.start_page_addresses);
   if (!shown.isEmpty()) {

@@ -14,7 +14,8 @@ class XAddressEdit : public BarEdit {
   XAddressEdit(const BarServices& services, QWidget* parent = nullptr);
 
   // Shows an address as the field shows it ("mnu:start", "mnu:blank" …);
-  // an empty address leaves the text. Hides the list in every case.
+  // an empty address leaves the text. An edit of the user's still in the
+  // focused field stays as it is, list included; otherwise the list hides.
   void SetAddress(const QString& address, bool focus, bool select);
   // The focus, with the whole text selected.
   void FocusAndSelectAll();

@@ -84,6 +84,14 @@ TEST(AcceleratorTableTest, KeysReachTheirCommands) {
       // The keypad's Home (Num Lock off) is Home.
       {QKeyCombination(Qt::AltModifier | Qt::KeypadModifier, Qt::Key_Home), kCmdHomeSite},
       {QKeyCombination(Qt::AltModifier, Qt::Key_Backspace), kCmdEditUndo},
+      {QKeyCombination(Qt::NoModifier, Qt::Key_Backspace), kCmdBack},
+      {QKeyCombination(Qt::AltModifier, Qt::Key_Left), kCmdBack},
+      {QKeyCombination(Qt::AltModifier, Qt::Key_Right), kCmdForward},
+      {QKeyCombination(Qt::NoModifier, Qt::Key_Escape), kCmdStop},
+      {QKeyCombination(Qt::ControlModifier, Qt::Key_L), kCmdFocusAddress},
+      {QKeyCombination(ctrl_pad, Qt::Key_0), kCmdZoomReset},
+      {QKeyCombination(Qt::ControlModifier, Qt::Key_8), kCmdSelectTab8},
+      {QKeyCombination(Qt::ControlModifier, Qt::Key_9), kCmdSelectLastTab},
       {QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert), kCmdEditPaste},
       // Not accelerators: a modifier more or less is another key.
       {QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_T), 0},

@@ -4,7 +4,12 @@
 #include <QClipboard>
 #include <QDir>
 #include <QMenu>
+#include <QSemaphore>
+#include <QLabel>
 #include <QTest>
+#include <QToolButton>
+#include <QWebEngineView>
+#include <atomic>
 #include <QWebEngineProfile>
 
 #include "TempDir.h"
@@ -62,6 +67,18 @@ class FrameFeaturesTest : public ::testing::Test {
   }
 
   XAddressEdit* AddressField() const { return features_->AddressBar()->Edit(); }
+  // Where the keys go: the focused widget, or the frame.
+  void Press(QKeyCombination keys) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : frame_, keys.key(), keys.keyboardModifiers());
+  }
+  void FocusPage() {
+    QWebEngineView* view = frame_->Tabs().ActiveView()->EngineView();
+    QWidget* input = view->focusProxy() ? view->focusProxy() : view;
+    input->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == input; }, 2000));
+  }
+  bool BackButtonEnabled() const { return frame_->ToolBar()->findChild<QToolButton*>("BackButton")->isEnabled(); }
   // The caption shows the title while the page still loads: wait for both.
   bool WaitForPage(const QString& title) {
     return WaitUntil(
@@ -179,6 +196,172 @@ TEST_F(FrameFeaturesTest, StartPageBoxSearchesKeywordsAndOpensAddresses) {
         << start->State().PageAddress().toStdString();
     EXPECT_EQ(tabs.Model().Count(), position + 1);
   }
+}
+
+// A blank or new tab waits for an address: the field has the keys with its
+// text selected, and Back does not lead to the blank page a new tab passed.
+TEST_F(FrameFeaturesTest, NewTabWaitsInTheAddressFieldWithNoWayBack) {
+  TabHost& tabs = frame_->Tabs();
+  tabs.OpenTab(0, server_.Url("/news"), true);
+  ASSERT_TRUE(WaitForPage("新闻中心"));
+  const std::pair<int, const char*> cases[] = {{kCmdNewTab, "mnu:start"}, {kCmdOpenBlankTab, "mnu:blank"}};
+  for (const auto& [command, shown] : cases) {
+    SCOPED_TRACE(shown);
+    // From the page: a start or blank tab would be reused instead.
+    tabs.Model().Activate(0);
+    FocusPage();
+    frame_->Router().Route(command);
+    BrowserView* view = tabs.ActiveView();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return AddressField()->text() == shown && view->LoadingState() == TabModel::Loading::kNone; }, kLoadMs));
+    EXPECT_TRUE(AddressField()->hasFocus());
+    EXPECT_EQ(AddressField()->selectedText(), shown);
+    EXPECT_FALSE(view->CanGoBack());
+    EXPECT_FALSE(BackButtonEnabled());
+  }
+
+  tabs.Model().Activate(tabs.Model().FindByAddress("mnu:start"));
+  ASSERT_EQ(AddressField()->selectedText(), "mnu:start");
+  QTest::keyClicks(AddressField(), server_.Url("/sport"));
+  EXPECT_EQ(AddressField()->text(), server_.Url("/sport"));
+  QTest::keyClick(AddressField(), Qt::Key_Return);
+  ASSERT_TRUE(WaitForPage("体育"));
+  EXPECT_TRUE(BackButtonEnabled());
+  frame_->Router().Route(kCmdBack);
+  ASSERT_TRUE(WaitUntil([&] { return tabs.ActiveView()->State().PageAddress() == "mnu:start"; }, kLoadMs));
+  EXPECT_TRUE(WaitUntil([&] { return !BackButtonEnabled(); }, kLoadMs));
+}
+
+// Typing into a new tab's field before its start page arrives: the start
+// page takes neither the typed text nor its place.
+TEST_F(FrameFeaturesTest, StartPageArrivingLeavesTheTypedTextAlone) {
+  frame_->Router().Route(kCmdNewTab);
+  BrowserView* view = frame_->Tabs().ActiveView();
+  // The field shows the blank page: the start page has not started yet.
+  ASSERT_TRUE(WaitUntil([&] { return AddressField()->hasFocus() && AddressField()->text() == "mnu:blank"; }, kLoadMs));
+  QTest::keyClicks(AddressField(), "vello");
+  ASSERT_TRUE(WaitUntil([&] { return view->IsInternalPage() && view->LoadingState() == TabModel::Loading::kNone; },
+                        kLoadMs));
+  EXPECT_EQ(AddressField()->text(), "vello");
+  EXPECT_TRUE(AddressField()->hasFocus());
+}
+
+TEST_F(FrameFeaturesTest, BackAndForwardKeysMoveThroughTheTabsPages) {
+  TabHost& tabs = frame_->Tabs();
+  tabs.OpenTab(0, server_.Url("/news"), true);
+  ASSERT_TRUE(WaitForPage("新闻中心"));
+  tabs.NavigateActive(server_.Url("/sport"));
+  ASSERT_TRUE(WaitForPage("体育"));
+  const std::pair<QKeyCombination, const char*> steps[] = {
+      {QKeyCombination(Qt::AltModifier, Qt::Key_Left), "新闻中心"},
+      {QKeyCombination(Qt::AltModifier, Qt::Key_Right), "体育"},
+      // No text field of the page has the focus.
+      {QKeyCombination(Qt::NoModifier, Qt::Key_Backspace), "新闻中心"},
+  };
+  for (const auto& [keys, title] : steps) {
+    SCOPED_TRACE(QKeySequence(keys).toString().toStdString());
+    FocusPage();
+    Press(keys);
+    EXPECT_TRUE(WaitForPage(title));
+  }
+}
+
+// Backspace in a text field deletes, in the address field and in a page.
+TEST_F(FrameFeaturesTest, BackspaceInATextFieldDeletesAndStaysOnThePage) {
+  server_.Serve("/form", "<html><head><title>表单</title></head><body><input id=q value=abc></body></html>");
+  TabHost& tabs = frame_->Tabs();
+  tabs.OpenTab(0, server_.Url("/news"), true);
+  ASSERT_TRUE(WaitForPage("新闻中心"));
+  tabs.NavigateActive(server_.Url("/form"));
+  ASSERT_TRUE(WaitForPage("表单"));
+  BrowserView* view = tabs.ActiveView();
+  const auto run = [view](const QString& script) {
+    QVariant result;
+    bool done = false;
+    view->Page()->runJavaScript(script, [&](const QVariant& value) {
+      result = value;
+      done = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return done; }, kLoadMs));
+    return result.toString();
+  };
+
+  FocusPage();
+  run("var q = document.getElementById('q'); q.focus(); q.setSelectionRange(3, 3);");
+  Press(QKeyCombination(Qt::NoModifier, Qt::Key_Backspace));
+  EXPECT_TRUE(WaitUntil([&] { return run("document.getElementById('q').value") == "ab"; }, kLoadMs));
+
+  frame_->Router().Route(kCmdFocusAddress);
+  AddressField()->end(false);
+  Press(QKeyCombination(Qt::NoModifier, Qt::Key_Backspace));
+  EXPECT_EQ(AddressField()->text(), server_.Url("/form").chopped(1));
+
+  // A page that went back would no longer have the edited field.
+  EXPECT_EQ(run("document.title + document.getElementById('q').value"), "表单ab");
+  EXPECT_EQ(view->State().PageAddress(), server_.Url("/form"));
+}
+
+TEST_F(FrameFeaturesTest, CtrlAndANumberChoosesATab) {
+  TabHost& tabs = frame_->Tabs();
+  for (int i = 0; i < 3; ++i) tabs.OpenTab(i, server_.Url("/news?%1").arg(i), true);
+  const std::pair<Qt::Key, int> steps[] = {
+      {Qt::Key_1, 0}, {Qt::Key_3, 2}, {Qt::Key_2, 1},
+      // 9 is the last tab; a number past the last tab changes nothing.
+      {Qt::Key_9, 2}, {Qt::Key_5, 2},
+  };
+  for (const auto& [key, position] : steps) {
+    Press(QKeyCombination(Qt::ControlModifier, key));
+    EXPECT_EQ(tabs.Model().ActivePosition(), position) << QKeySequence(key).toString().toStdString();
+  }
+}
+
+// Ctrl+L goes to the address; the status bar shows the active page's zoom,
+// which Ctrl+0 puts back to 100.
+TEST_F(FrameFeaturesTest, AddressAndZoomKeys) {
+  TabHost& tabs = frame_->Tabs();
+  auto* zoom = frame_->findChild<QLabel*>("ZoomText");
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_EQ(zoom->text(), "100%");
+  tabs.OpenTab(0, server_.Url("/news"), true);
+  tabs.OpenTab(1, server_.Url("/sport"), true);
+  ASSERT_TRUE(WaitForPage("体育"));
+  FocusPage();
+  Press(QKeyCombination(Qt::ControlModifier, Qt::Key_L));
+  EXPECT_TRUE(AddressField()->hasFocus());
+  EXPECT_EQ(AddressField()->selectedText(), server_.Url("/sport"));
+
+  Press(QKeyCombination(Qt::ControlModifier, Qt::Key_Equal));
+  EXPECT_EQ(zoom->text(), "110%");
+  tabs.Model().Activate(0);
+  EXPECT_EQ(zoom->text(), "100%");
+  tabs.Model().Activate(1);
+  EXPECT_EQ(zoom->text(), "110%");
+  Press(QKeyCombination(Qt::ControlModifier, Qt::Key_0));
+  EXPECT_EQ(tabs.ActiveView()->Zoom(), 100);
+  EXPECT_EQ(zoom->text(), "100%");
+}
+
+TEST_F(FrameFeaturesTest, EscStopsALoadingPage) {
+  QSemaphore answer;
+  std::atomic<bool> answered = false;
+  server_.Route("/slow", [&](const TestHttpServer::Request&) {
+    // Once let go, every request of it is answered.
+    if (answer.tryAcquire(1, kLoadMs)) answer.release();
+    answered = true;
+    return TestHttpServer::Response{200, "text/html", "<title>slow</title>", {}, true};
+  });
+  TabHost& tabs = frame_->Tabs();
+  tabs.OpenTab(0, server_.Url("/news"), true);
+  ASSERT_TRUE(WaitForPage("新闻中心"));
+  BrowserView* view = tabs.ActiveView();
+  tabs.NavigateActive(server_.Url("/slow"));
+  ASSERT_TRUE(WaitUntil([&] { return view->LoadingState() != TabModel::Loading::kNone; }, kLoadMs));
+  FocusPage();
+  Press(QKeyCombination(Qt::NoModifier, Qt::Key_Escape));
+  EXPECT_TRUE(WaitUntil([&] { return view->LoadingState() == TabModel::Loading::kNone; }, kLoadMs));
+  // Stopped while the server still held the page back.
+  EXPECT_FALSE(answered);
+  answer.release();
 }
 
 TEST_F(FrameFeaturesTest, PictureOfTheAssembledFrame) {

@@ -132,6 +132,8 @@ TEST_F(FrameTest, EveryAcceleratorReachesItsCommandWhileAPageOrAButtonHasTheFocu
       const bool page_keeps = target == page && (probe.matches(QKeySequence::Undo) || probe.matches(QKeySequence::Cut) ||
                                                  probe.matches(QKeySequence::Copy) || probe.matches(QKeySequence::Paste));
       const QList<int> expected = page_keeps ? QList<int>() : QList<int>({accelerator.command});
+      // Backspace and Esc wait for the page to say that no text field of its own has the focus.
+      if (target == page && accelerator.text_fields_first) WaitUntil([&] { return recorder_.ran == expected; }, kLoadMs);
       EXPECT_EQ(recorder_.ran, expected) << QKeySequence(accelerator.keys).toString().toStdString()
                                          << (target == page ? " on the page" : " on a button");
     }
@@ -156,6 +158,12 @@ TEST_F(FrameTest, EditFieldKeepsItsEditKeysAndTheFrameGetsTheRest) {
   QTest::keyClicks(field, "abc");
   QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(field->text(), "");
+  // Backspace and Esc are the field's keys here, not back and stop.
+  QTest::keyClicks(field, "abc");
+  QTest::keyClick(field, Qt::Key_Backspace);
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_EQ(field->text(), "ab");
+  field->clear();
   EXPECT_TRUE(recorder_.ran.isEmpty()) << recorder_.ran.size();
 
   // Keys that are not an edit field's own reach the frame.

@@ -38,9 +38,12 @@ QProcessEnvironment VelloProfile::Environment() const {
   return environment;
 }
 
-VelloProcess::VelloProcess(const VelloProfile& profile, const QStringList& arguments)
+VelloProcess::VelloProcess(const VelloProfile& profile, const QStringList& arguments,
+                           const QProcessEnvironment& environment)
     : process_(std::make_unique<QProcess>()) {
-  process_->setProcessEnvironment(profile.Environment());
+  QProcessEnvironment merged = profile.Environment();
+  for (const QString& name : environment.keys()) merged.insert(name, environment.value(name));
+  process_->setProcessEnvironment(merged);
   process_->setProcessChannelMode(QProcess::MergedChannels);
   process_->start(QStringLiteral(VELLO_BINARY), arguments);
   process_->waitForStarted(10000);
@@ -71,9 +74,9 @@ QByteArray VelloProcess::Output() {
   return output_;
 }
 
-bool VelloProcess::WaitForOutput(const QByteArray& text, int timeout_ms) {
+bool VelloProcess::WaitForOutput(const QByteArray& text, int timeout_ms, int times) {
   QDeadlineTimer deadline(timeout_ms);
-  while (!Output().contains(text)) {
+  while (Output().count(text) < times) {
     if (deadline.hasExpired() || !IsRunning()) return false;
     process_->waitForReadyRead(100);
   }

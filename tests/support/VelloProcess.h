@@ -26,7 +26,9 @@ class VelloProfile {
 
 class VelloProcess {
  public:
-  VelloProcess(const VelloProfile& profile, const QStringList& arguments);
+  // `environment` adds to or replaces the profile's variables (a display).
+  VelloProcess(const VelloProfile& profile, const QStringList& arguments,
+               const QProcessEnvironment& environment = {});
   ~VelloProcess();
 
   bool WaitForExit(int timeout_ms);
@@ -37,7 +39,8 @@ class VelloProcess {
   qint64 Pid() const { return process_->processId(); }
   // What the process wrote so far (each "loaded <address>" line among it).
   QByteArray Output();
-  bool WaitForOutput(const QByteArray& text, int timeout_ms);
+  // Until `text` was written `times` times.
+  bool WaitForOutput(const QByteArray& text, int timeout_ms, int times = 1);
 
  private:
   std::unique_ptr<QProcess> process_;
