@@ -45,8 +45,10 @@ enum class LineKind { kListStart, kListEnd, kFolder, kFavorite, kOther };
 
 struct Line {
   LineKind kind;
-  QStringView text;
+  QStringView tag;  // for folders and favorites: from the "<H3" or "<A" on
 };
+
+bool IsSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
 
 bool StartsWith(QStringView text, QStringView prefix) {
   return text.startsWith(prefix, Qt::CaseInsensitive);
@@ -73,16 +75,16 @@ void CutLine(QStringView line, QList<Line>* lines) {
     }
     const QStringView piece = line.mid(start, end - start).trimmed();
     start = end;
+    const QStringView tag = StartsWith(piece, u"<DT>") ? piece.mid(4).trimmed() : QStringView();
     LineKind kind = LineKind::kOther;
     if (StartsWith(piece, u"<DL")) kind = LineKind::kListStart;
     else if (StartsWith(piece, u"</DL")) kind = LineKind::kListEnd;
-    else if (StartsWith(piece, u"<DT><H3")) kind = LineKind::kFolder;
-    else if (StartsWith(piece, u"<DT><A")) kind = LineKind::kFavorite;
-    lines->append({kind, piece});
+    else if (StartsWith(tag, u"<H3")) kind = LineKind::kFolder;
+    else if (StartsWith(tag, u"<A") && (tag.size() == 2 || IsSpace(tag[2]) || tag[2] == u'>')) kind = LineKind::kFavorite;
+    lines->append({kind, tag});
   }
 }
 
-bool IsSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
 
 // The attributes of the start tag at the front of `text` as HTML reads
 // them; `end` is set past the tag's ">".
@@ -220,7 +222,7 @@ std::optional<FavoriteNode> Read(QByteArrayView bytes) {
 
   TreeBuilder tree;
   for (qsizetype i = first + 1; i < lines.size(); ++i) {
-    const QStringView text = lines[i].text;
+    const QStringView tag = lines[i].tag;
     switch (lines[i].kind) {
       case LineKind::kListStart:
         tree.OpenList();
@@ -230,13 +232,10 @@ std::optional<FavoriteNode> Read(QByteArrayView bytes) {
         if (tree.OpenLists() == 0) return tree.Finish();
         tree.CloseList();
         break;
-      case LineKind::kFolder: {
-        const QStringView tag = text.mid(4);
+      case LineKind::kFolder:
         tree.Folder(ElementText(tag, ReadStartTag(tag).end, u"</H3"));
         break;
-      }
       case LineKind::kFavorite: {
-        const QStringView tag = text.mid(4);
         const StartTag start = ReadStartTag(tag);
         FavoriteNode favorite = FavoriteNode::Favorite(ElementText(tag, start.end, u"</A"),
                                                        XmlDoc::UnescapeText(start.href.trimmed()));

@@ -147,6 +147,7 @@ TEST(FavoritesExchangeTest, ReadsWhatItCanOfAnyBookmarkFile) {
       {gbk, QStringLiteral("中文=http://gbk.example/")},
       // One line, lists never closed, a folder with no list, stray list ends.
       {"<DL><p><DT><H3>F</H3><DL><p><DT><A HREF=\"u\">a</A><DT><H3>Empty</H3><DT><A HREF=x>b", QStringLiteral("F(a=u,Empty(),b=x)")},
+      {"<DL>\n<DT> <A HREF=u>spaced</A>\n<DT><ABBR>no favorite</ABBR>\n<DT>\t<H3>Tab</H3>\n</DL>", QStringLiteral("spaced=u,Tab()")},
       {"<DL>\n<DT><A HREF=\"u\">a\n</DL>\n</DL>\n</DL>\n<DT><A HREF=\"v\">late</A>", QStringLiteral("a=u")},
       {QByteArray("<DL>\n\x00\xff\xfe<DT><A HREF=\"\x80\">\x81</A>\n<DT><H3\n<DT><A\n", 38), QStringLiteral("?=€,()")},
   };
