@@ -6,6 +6,7 @@
 
 #include "FavoritesTestUtil.h"
 #include "TempDir.h"
+#include "common/CodePage.h"
 #include "favorites/FavoritesStore.h"
 
 namespace {
@@ -273,6 +274,31 @@ TEST_F(FavoritesStoreTest, TheNetworkTreeHasItsOwnFileAndRoot) {
   EXPECT_TRUE(network.FavoriteExists(QStringLiteral("\\网络收藏夹\\Daily\\A.url")));
   EXPECT_FALSE(network.FavoriteExists(P(QStringLiteral("Daily"))));
   EXPECT_FALSE(store_.FavoriteExists(P(QStringLiteral("Daily\\A.url"))));
+}
+
+}  // namespace
+
+namespace {
+
+// Files in other encodings that load are edited and stay readable.
+TEST(FavoritesStoreEncodingTest, FilesInOtherEncodingsStayReadableAfterAnEdit) {
+  const QString body = QStringLiteral("<dir id=\"root\">\r\n<dir id=\"-1\" name=\"新闻\" sort=\"0\"/>\r\n</dir>\r\n");
+  QByteArray utf16 = QByteArray("\xff\xfe");
+  const QString utf16_text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\" ?>\r\n") + body;
+  utf16.append(reinterpret_cast<const char*>(utf16_text.utf16()), utf16_text.size() * 2);
+  const QByteArray cases[] = {
+      QStringLiteral("<?xml version=\"1.0\" encoding=\"GBK\" ?>\r\n").toLatin1() + codepage::FromUnicode(body, codepage::kGbk),
+      utf16,
+  };
+  for (const QByteArray& bytes : cases) {
+    TempDir dir;
+    dir.Write(FavoritesStore::kLocalFileName, bytes);
+    FavoritesStore store(dir.Path(), FavoritesTree::kLocal);
+    EXPECT_TRUE(store.AddFavorite(QStringLiteral("\\本地收藏夹\\新闻"), QStringLiteral("标题"), QStringLiteral("http://a/")));
+    const std::optional<FavoriteNode> tree = store.ReadTree();
+    ASSERT_TRUE(tree) << bytes.left(40).toHex().toStdString();
+    EXPECT_EQ(favtest::Outline(*tree), QStringLiteral("新闻(标题=http://a/)"));
+  }
 }
 
 }  // namespace
