@@ -133,7 +133,8 @@ TEST_F(FrameTest, EveryAcceleratorReachesItsCommandWhileAPageOrAButtonHasTheFocu
                                                  probe.matches(QKeySequence::Copy) || probe.matches(QKeySequence::Paste));
       const QList<int> expected = page_keeps ? QList<int>() : QList<int>({accelerator.command});
       // Backspace and Esc wait for the page to say that no text field of its own has the focus.
-      if (target == page && accelerator.text_fields_first) WaitUntil([&] { return recorder_.ran == expected; }, kLoadMs);
+      if (target == page && accelerator.text_fields_first)
+        WaitUntil([&] { return recorder_.ran == expected; }, kLoadMs);
       EXPECT_EQ(recorder_.ran, expected) << QKeySequence(accelerator.keys).toString().toStdString()
                                          << (target == page ? " on the page" : " on a button");
     }

@@ -43,9 +43,10 @@ class XServer {
   explicit XServer(bool window_manager) {
     server_.setStandardErrorFile(QProcess::nullDevice());
     // Xvfb writes the display number it took once it accepts clients.
+    const QString screen = QStringLiteral("%1x%2x24").arg(kScreen.width()).arg(kScreen.height());
     server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                           QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(kScreen.width()).arg(kScreen.height()),
-                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                           QStringLiteral("0"), screen, QStringLiteral("-nolisten"),
+                                           QStringLiteral("tcp")});
     QByteArray number;
     PollUntil(
         [&] {
@@ -99,7 +100,8 @@ class XServer {
     // It is managing once it names itself on the root window.
     window_manager_up_ = PollUntil(
         [&] {
-          const auto out = Tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+          const auto out =
+              Tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
           return out && out->contains("window id");
         },
         kStartMs);
@@ -118,7 +120,8 @@ struct FrameWindow {
 };
 
 std::optional<FrameWindow> FindFrame(const XServer& x) {
-  const std::optional<QByteArray> tree = x.Tool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+  const std::optional<QByteArray> tree =
+      x.Tool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
   if (!tree) return std::nullopt;
   // 0x400010 "新标签页 - Vello": ("vellobr" "Vello")  1280x800+0+0  +0+0
   static const QRegularExpression kLine(
@@ -126,10 +129,12 @@ std::optional<FrameWindow> FindFrame(const XServer& x) {
   const QRegularExpressionMatch line = kLine.match(QString::fromUtf8(*tree));
   if (!line.hasMatch()) return std::nullopt;
   FrameWindow frame;
-  frame.rect = QRect(line.captured(4).toInt(), line.captured(5).toInt(), line.captured(2).toInt(), line.captured(3).toInt());
+  frame.rect =
+      QRect(line.captured(4).toInt(), line.captured(5).toInt(), line.captured(2).toInt(), line.captured(3).toInt());
   const std::optional<QByteArray> state =
       x.Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), line.captured(1), QStringLiteral("_NET_WM_STATE")});
-  frame.maximized = state && state->contains("_NET_WM_STATE_MAXIMIZED_VERT") && state->contains("_NET_WM_STATE_MAXIMIZED_HORZ");
+  frame.maximized =
+      state && state->contains("_NET_WM_STATE_MAXIMIZED_VERT") && state->contains("_NET_WM_STATE_MAXIMIZED_HORZ");
   return frame;
 }
 
@@ -178,8 +183,8 @@ TEST(WindowProcessTest, FirstWindowTakesItsSavedPlaceWithAndWithoutWindowManager
         cfg.WriteInt(u"Main", u"cx", c.saved->width());
         cfg.WriteInt(u"Main", u"cy", c.saved->height());
       }
-      const QStringList arguments =
-          c.dragged_out_tab ? QStringList{QStringLiteral("/newwindow"), server.Url(QStringLiteral("/page"))} : QStringList{};
+      QStringList arguments;
+      if (c.dragged_out_tab) arguments = {QStringLiteral("/newwindow"), server.Url(QStringLiteral("/page"))};
       VelloProcess vello(profile, arguments, x.ClientEnvironment());
       ASSERT_TRUE(vello.WaitForOutput("loaded ", kStartMs)) << vello.Output().constData();
       std::optional<FrameWindow> frame;
