@@ -1,16 +1,22 @@
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
 #include "FavoritesTestUtil.h"
 #include "TempDir.h"
+#include "WaitUntil.h"
 #include "common/CodePage.h"
 #include "favorites/BookmarkHtml.h"
 #include "favorites/FavoritesExchange.h"
 #include "favorites/FavoritesMessages.h"
 #include "favorites/FavoritesStore.h"
 #include "favorites/FavoritesXmlFile.h"
+#include "favorites/SyncChannel.h"
+#include "favorites/SyncListener.h"
+#include "platform/SharedMemory.h"
 
 namespace {
 
@@ -205,6 +211,52 @@ TEST(FavoritesExchangeTest, DefaultExportNamesCarryTheMinute) {
   EXPECT_TRUE(favexchange::DefaultExportPath(FileKind::kBookmarkHtml, now).endsWith(QStringLiteral("/Vello202601020304.htm")));
   EXPECT_TRUE(favexchange::DefaultExportPath(FileKind::kFavoritesXml, now).endsWith(QStringLiteral("/Vello202601020304.xml")));
   EXPECT_EQ(favexchange::DatedFolderName(kDay), QStringLiteral("20260307导入"));
+}
+
+// Keeps the actions it hears.
+class Heard : public SyncListener {
+ public:
+  void OnSyncMessage(SyncMessageKind kind, int number, const QString& payload) override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (kind == SyncMessageKind::kAction) actions_.append({number, payload});
+  }
+  QList<std::pair<int, QString>> Actions() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return actions_;
+  }
+
+ private:
+  std::mutex mutex_;
+  QList<std::pair<int, QString>> actions_;
+};
+
+TEST(FavoritesExchangeTest, AnImportIsAnnouncedOnTheBus) {
+  const platform::BusNames names =
+      platform::BusNames::ForNamespace(QStringLiteral("favorites-%1").arg(QCoreApplication::applicationPid()));
+  {
+    SyncChannel channel(names);
+    Heard heard;
+    channel.Register(&heard);
+    TempDir dir;
+    FavoritesStore store(dir.Path(), FavoritesTree::kLocal);
+    ASSERT_TRUE(store.EnsureLocalStore() && store.FillNewStore(Node::Folder({})));
+    const QString file = dir.Write(QStringLiteral("b.htm"), bookmarkhtml::Write(AwkwardTree()));
+    const favexchange::ImportResult added =
+        favexchange::ImportFile(file, FileKind::kBookmarkHtml, store, false, kDay);
+    ASSERT_TRUE(favexchange::TellOtherProcesses(added, channel));
+    const favexchange::ImportResult replaced = favexchange::ImportFile(file, FileKind::kBookmarkHtml, store, true, kDay);
+    ASSERT_TRUE(favexchange::TellOtherProcesses(replaced, channel));
+    ASSERT_TRUE(WaitUntil([&] { return heard.Actions().size() == 2; }, 10000));
+    const QList<std::pair<int, QString>> actions = heard.Actions();
+    EXPECT_EQ(actions[0].first, favmessages::kImportedFolder);
+    EXPECT_EQ(favmessages::ParseImportedFolder(actions[0].second),
+              (favmessages::ImportedFolder{true, QStringLiteral("20260307导入")}));
+    EXPECT_EQ(actions[1].first, favmessages::kImportedWholeTree);
+    EXPECT_TRUE(favmessages::IsImportedWholeTree(actions[1].second));
+    channel.Unregister(&heard);
+  }
+  platform::SharedMemory::Remove(names.shared_memory);
+  for (const QString& path : {names.writer_lock, names.process_mark, names.process_mark_gate}) QFile::remove(path);
 }
 
 TEST(FavoritesMessagesTest, PayloadsReadBackAsWritten) {
