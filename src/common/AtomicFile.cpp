@@ -32,7 +32,10 @@ QString KeptAsidePath(const QString& path) { return path + QStringLiteral(".bad"
 bool KeepFileAside(const QString& path) {
   const QString aside = KeptAsidePath(path);
   // rename(2) replaces an older copy in one step.
-  const bool kept = std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0;
-  if (kept) qWarning("%s could not be read; it was kept as %s.", qUtf8Printable(path), qUtf8Printable(aside));
+  const bool kept =
+      std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0;
+  if (kept) {
+    qWarning("%s could not be read; it was kept as %s.", qUtf8Printable(path), qUtf8Printable(aside));
+  }
   return kept;
 }

@@ -14,11 +14,11 @@ namespace platform {
 // reads the file afresh, edits it and replaces it atomically, so processes
 // that change different keys at once lose nothing. Reads take no lock, as the
 // file is only ever replaced whole; they parse it once and keep the result
-// until the file changes (FileStamp); a change reads the file under the lock
-// but parses it only when it differs from what this object last read or wrote. A file larger than kMaxFileBytes is not
-// read (and logged), and a file with lines that did not parse is read for
-// what it holds; either is kept aside (KeepFileAside) before a change
-// replaces it.
+// until the file changes (FileStamp); a change reads the file under the
+// lock but parses it only when it differs from what this object last read or
+// wrote. A file larger than kMaxFileBytes is not read (and logged), and a
+// file with lines that did not parse is read for what it holds; either is
+// kept aside (KeepFileAside) before a change replaces it.
 class FileRegistry final : public Registry {
  public:
   static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;

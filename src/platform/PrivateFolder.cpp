@@ -14,6 +14,15 @@ namespace platform {
 
 namespace {
 
+// Parents are created as any folder of the user's; the last level is 0700.
+void MakeFolder(const QString& path) {
+  const QByteArray native = QFile::encodeName(path);
+  if (::mkdir(native.constData(), 0700) != 0 && errno == ENOENT) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ::mkdir(native.constData(), 0700);
+  }
+}
+
 bool IsPrivateFolder(const struct stat& info) {
   return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
 }
@@ -50,14 +59,10 @@ QString ChoosePrivateFolder() {
 }  // namespace
 
 bool EnsurePrivateFolder(const QString& path) {
-  const QByteArray native = QFile::encodeName(path);
-  // Parents are created as any folder of the user's; only the last level must be private.
-  if (::mkdir(native.constData(), 0700) != 0 && errno == ENOENT) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    ::mkdir(native.constData(), 0700);
-  }
+  MakeFolder(path);
   // Whoever made it, it is checked as it is now; a link is never followed.
-  const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd =
+      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info {};
   const bool ok = ::fstat(fd, &info) == 0 && IsPrivateFolder(info);
@@ -66,15 +71,24 @@ bool EnsurePrivateFolder(const QString& path) {
 }
 
 bool MakeStateFolder(const QString& path) {
+  MakeFolder(path);
   const QByteArray native = QFile::encodeName(path);
-  if (::mkdir(native.constData(), 0700) != 0 && errno == ENOENT) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    ::mkdir(native.constData(), 0700);
-  }
   struct stat info {};
   if (::stat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
-  if (info.st_uid == ::geteuid() && (info.st_mode & 077) != 0) ::chmod(native.constData(), info.st_mode & 0700);
+  if (info.st_uid == ::geteuid() && (info.st_mode & 077) != 0) {
+    ::chmod(native.constData(), info.st_mode & 0700);
+  }
   return true;
+}
+
+QString FileNamePart(const QString& name) {
+  QString out = name;
+  for (QChar& c : out) {
+    const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                       (c >= u'0' && c <= u'9') || c == u'-' || c == u'_' || c == u'.';
+    if (!plain) c = u'_';
+  }
+  return out;
 }
 
 QString PrivateFolder() {

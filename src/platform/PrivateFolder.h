@@ -19,6 +19,10 @@ QString PrivateFolder();
 // read, write or enter.
 bool EnsurePrivateFolder(const QString& path);
 
+// `name` fit to be part of a file name there: letters, digits, "-", "_" and
+// "." stay, anything else (a slash among it) becomes "_".
+QString FileNamePart(const QString& name);
+
 // A folder for the user's state files (options, lists, the registry file):
 // created with its parents when missing, and closed to others (0700) when it
 // is the user's own. True when the folder exists.

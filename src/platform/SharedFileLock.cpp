@@ -20,17 +20,6 @@ QString IdentityOf(const QString& file_path) {
                           : folder + u'/' + info.fileName();
 }
 
-// The data file's name keeps the lock folder readable for a person.
-QString Readable(const QString& name) {
-  QString out = name.left(40);
-  for (QChar& c : out) {
-    const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
-                       (c >= u'0' && c <= u'9') || c == u'-' || c == u'_' || c == u'.';
-    if (!plain) c = u'_';
-  }
-  return out;
-}
-
 }  // namespace
 
 SharedFileLock::SharedFileLock(const QString& file_path, std::chrono::milliseconds wait) {
@@ -51,8 +40,10 @@ QString SharedFileLock::LockPathFor(const QString& file_path) {
   const QString identity = IdentityOf(file_path);
   const QByteArray hash =
       QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
-  return folder + QStringLiteral("/file-") + Readable(QFileInfo(identity).fileName()) + u'-' +
-         QString::fromLatin1(hash) + QStringLiteral(".lock");
+  // The data file's name keeps the lock folder readable for a person.
+  const QString name = FileNamePart(QFileInfo(identity).fileName().left(40));
+  return folder + QStringLiteral("/file-") + name + u'-' + QString::fromLatin1(hash) +
+         QStringLiteral(".lock");
 }
 
 }  // namespace platform

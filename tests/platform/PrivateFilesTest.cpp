@@ -15,6 +15,7 @@
 #include "TempDir.h"
 #include "platform/FileLock.h"
 #include "platform/FirstProcessMark.h"
+#include "platform/LockedFileUpdate.h"
 #include "platform/PrivateFolder.h"
 #include "platform/SharedFileLock.h"
 #include "platform/SharedMessageBlock.h"
@@ -131,6 +132,65 @@ TEST(SharedFileLockTest, OneLockPerFileInThePrivateFolder) {
   EXPECT_EQ(platform::SharedFileLock::LockPathFor(dir.Path("folder/../folder/cfg.ini")), lock);
   EXPECT_EQ(platform::SharedFileLock::LockPathFor(dir.Path("linked/cfg.ini")), lock);
   EXPECT_NE(platform::SharedFileLock::LockPathFor(dir.Path("folder/Recent.ini")), lock);
+}
+
+TEST(UpdateFileLockedTest, ReadsEditsAndReplacesUnderTheLock) {
+  using platform::FileContent;
+  using platform::FileEdit;
+  using platform::UpdateResult;
+  struct Case {
+    const char* what;
+    QByteArray before;    // null: no file
+    const char* written;  // null: nothing
+    bool keep_old_aside;
+    UpdateResult result;
+    QByteArray after;
+    QByteArray kept_aside;  // null: nothing kept
+    bool too_large_seen = false;
+  };
+  const Case cases[] = {
+      {"a new file", {}, "new", false, UpdateResult::kWritten, "new", {}},
+      {"the same bytes", "same", "same", false, UpdateResult::kUnchanged, "same", {}},
+      {"nothing to write", "old", nullptr, false, UpdateResult::kUnchanged, "old", {}},
+      {"a file that did not parse", "bad", "good", true, UpdateResult::kWritten, "good", "bad"},
+      {"a file too large to read", "0123456789", "new", false, UpdateResult::kWritten, "new",
+       "0123456789", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    if (!c.before.isNull()) dir.Write("state", c.before);
+    FileContent seen;
+    const UpdateResult result =
+        platform::UpdateFileLocked(dir.Path("state"), 8, [&](const FileContent& content) {
+          seen = content;
+          FileEdit edit;
+          if (c.written) edit.bytes = QByteArray(c.written);
+          edit.keep_old_aside = c.keep_old_aside;
+          return edit;
+        });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(seen.exists, !c.before.isNull());
+    EXPECT_EQ(seen.too_large, c.too_large_seen);
+    EXPECT_EQ(seen.bytes, c.too_large_seen ? QByteArray() : c.before);
+    EXPECT_EQ(dir.Read("state"), c.after);
+    EXPECT_EQ(QFile::exists(dir.Path("state.bad")), !c.kept_aside.isNull());
+    if (!c.kept_aside.isNull()) {
+      EXPECT_EQ(dir.Read("state.bad"), c.kept_aside);
+    }
+    if (result == UpdateResult::kWritten) {
+      EXPECT_EQ(Mode(dir.Path("state")), 0600u);
+    }
+  }
+  TempDir dir;
+  ASSERT_TRUE(QDir().mkpath(dir.Path("folder")));
+  bool called = false;
+  EXPECT_EQ(platform::UpdateFileLocked(dir.Path("folder"), 8, [&](const FileContent&) {
+              called = true;
+              return FileEdit{"x", false};
+            }),
+            UpdateResult::kFailed);
+  EXPECT_FALSE(called) << "what cannot be read is not edited";
 }
 
 class SharedBlockTest : public BusFixture {};
