@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLoggingCategory>
 
 #include "app/SessionRecovery.h"
 #include "app/Startup.h"
@@ -7,6 +8,8 @@
 #include "platform/EngineEnvironment.h"
 
 int main(int argc, char* argv[]) {
+  // The engine dumps its whole set-up at every start; QT_LOGGING_RULES still wins.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
   platform::PrepareEngineEnvironment();
   InternalSchemeHandler::RegisterScheme();
   ui_language::PrepareBeforeApplication();

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QtGlobal>
 
+#include "platform/PrivateFolder.h"
+
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -27,8 +29,14 @@ void PrepareEngineEnvironment() {
   const QString state = qEnvironmentVariable("VELLO_HOME");
   if (state.isEmpty()) return;
   const QDir engine(QDir(state).absoluteFilePath(QStringLiteral("engine")));
-  qputenv("XDG_DATA_HOME", QFile::encodeName(engine.absoluteFilePath(QStringLiteral("data"))));
-  qputenv("XDG_CACHE_HOME", QFile::encodeName(engine.absoluteFilePath(QStringLiteral("system-cache"))));
+  const auto redirect = [&engine](const char* variable, const QString& name) {
+    const QString folder = engine.absoluteFilePath(name);
+    // The engine does not create them itself (its shader cache would be off).
+    MakeStateFolder(folder);
+    qputenv(variable, QFile::encodeName(folder));
+  };
+  redirect("XDG_DATA_HOME", QStringLiteral("data"));
+  redirect("XDG_CACHE_HOME", QStringLiteral("system-cache"));
 }
 
 }  // namespace platform
