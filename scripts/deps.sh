@@ -9,6 +9,7 @@ packages=(
   libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev libsqlite3-dev
   fonts-noto-cjk qt6-translations-l10n
+  curl
   xvfb x11-utils openbox xdotool
 )
 [ "${VELLO_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev)
