@@ -44,6 +44,14 @@ bool FileLock::TryLockExclusive() { return Lock(LOCK_EX, std::chrono::millisecon
 
 bool FileLock::LockShared(std::chrono::milliseconds timeout) { return Lock(LOCK_SH, timeout); }
 
+bool FileLock::IsStillAt(const QString& path) const {
+  struct stat open_file {};
+  struct stat named {};
+  return fd_ >= 0 && ::fstat(fd_, &open_file) == 0 &&
+         ::lstat(QFile::encodeName(path).constData(), &named) == 0 &&
+         open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
 bool FileLock::Lock(int operation, std::chrono::milliseconds timeout) {
   if (fd_ < 0) return false;
   const auto deadline = std::chrono::steady_clock::now() + timeout;

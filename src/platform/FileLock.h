@@ -28,6 +28,9 @@ class FileLock {
   // Waits at most `timeout` for exclusive holders only; an exclusive lock
   // held here turns shared.
   bool LockShared(std::chrono::milliseconds timeout);
+  // Whether `path` still names the file this lock has open; false once the
+  // file was removed or replaced there.
+  bool IsStillAt(const QString& path) const;
 
  private:
   bool Lock(int operation, std::chrono::milliseconds timeout);

@@ -23,8 +23,9 @@ class FileLock;
 // The lock file lives in the user's private folder (PrivateFolder), named
 // after the data file's absolute path, so every path that names the same file
 // from the same folder meets the same lock. The wait is bounded; the lock goes
-// with the object, or with the process however it ends. Two objects for one
-// file exclude each other inside one process too: never nest them.
+// with the object (which removes its lock file), or with the process however
+// it ends. Two objects for one file exclude each other inside one process
+// too: never nest them.
 class SharedFileLock {
  public:
   static constexpr std::chrono::milliseconds kDefaultWait{10000};
@@ -41,6 +42,7 @@ class SharedFileLock {
   static QString LockPathFor(const QString& file_path);
 
  private:
+  QString lock_path_;
   std::unique_ptr<FileLock> lock_;
   bool held_ = false;
 };

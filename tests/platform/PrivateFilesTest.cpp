@@ -132,6 +132,12 @@ TEST(SharedFileLockTest, OneLockPerFileInThePrivateFolder) {
   EXPECT_EQ(platform::SharedFileLock::LockPathFor(dir.Path("folder/../folder/cfg.ini")), lock);
   EXPECT_EQ(platform::SharedFileLock::LockPathFor(dir.Path("linked/cfg.ini")), lock);
   EXPECT_NE(platform::SharedFileLock::LockPathFor(dir.Path("folder/Recent.ini")), lock);
+  {
+    const platform::SharedFileLock held(dir.Path("folder/cfg.ini"));
+    ASSERT_TRUE(held.IsHeld());
+    EXPECT_TRUE(QFile::exists(lock));
+  }
+  EXPECT_FALSE(QFile::exists(lock)) << "no lock file outlives its use";
 }
 
 TEST(UpdateFileLockedTest, ReadsEditsAndReplacesUnderTheLock) {
