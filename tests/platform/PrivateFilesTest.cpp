@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
+#include <vector>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -197,6 +199,36 @@ TEST(UpdateFileLockedTest, ReadsEditsAndReplacesUnderTheLock) {
             }),
             UpdateResult::kFailed);
   EXPECT_FALSE(called) << "what cannot be read is not edited";
+}
+
+// Holders come and go (each removing the lock file it held) while others
+// wait: still only one at a time.
+TEST(SharedFileLockTest, ExcludesWhileLockFilesComeAndGo) {
+  TempDir dir;
+  const QString counter = dir.Path("counter");
+  dir.Write("counter", "0");
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 100;
+  std::vector<QThread*> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.push_back(QThread::create([&] {
+      for (int i = 0; i < kRounds; ++i) {
+        const platform::SharedFileLock lock(counter);
+        if (!lock.IsHeld()) continue;
+        QFile file(counter);
+        file.open(QIODevice::ReadWrite);
+        const int value = file.readAll().toInt();
+        file.seek(0);
+        file.write(QByteArray::number(value + 1));
+      }
+    }));
+    threads.back()->start();
+  }
+  for (QThread* thread : threads) {
+    thread->wait();
+    delete thread;
+  }
+  EXPECT_EQ(dir.Read("counter").toInt(), kThreads * kRounds);
 }
 
 class SharedBlockTest : public BusFixture {};
