@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -107,27 +109,32 @@ TEST_F(DownloadTaskTest, FreshDownloadCarriesTheSessionAndCompletes) {
 struct ResumeCase {
   const char* name;
   bool honour_range;
-  bool send_length;
+  bool range_from_zero;
+  bool file_changed;  // the server has a longer file by now
+  int requests;
 };
 
 class DownloadResumeTest : public DownloadTaskTest, public ::testing::WithParamInterface<ResumeCase> {};
 
-TEST_P(DownloadResumeTest, PausedTaskResumesToTheSameBytes) {
+TEST_P(DownloadResumeTest, PausedTaskResumesToTheServersBytes) {
   const QByteArray body = RandomBytes(kSize, 11);
   auto task = NewTask("/file");
   PauseAtHalf(*task, body);
   EXPECT_TRUE(task->StatusLine().startsWith(QStringLiteral("暂停中... ("))) << task->StatusLine().toStdString();
   EXPECT_FALSE(activity_.AnyActive());
 
-  FileServer::Route resumed = Serving(body);
+  const QByteArray now = GetParam().file_changed ? RandomBytes(kSize + 4096, 99) : body;
+  FileServer::Route resumed = Serving(now);
   resumed.honour_range = GetParam().honour_range;
+  resumed.range_from_zero = GetParam().range_from_zero;
   server_.Set("/file", resumed);
   task->TogglePause();
   ASSERT_TRUE(WaitUntil([&] { return Done(*task); }, kWait)) << task->StatusLine().toStdString();
-  EXPECT_EQ(FileHash(), Sha256(body));
+  EXPECT_EQ(FileHash(), Sha256(now));
+  EXPECT_EQ(task->TotalLength(), now.size());
 
   const QList<FileServer::Request> requests = server_.RequestsFor("/file");
-  ASSERT_EQ(requests.size(), 2);
+  ASSERT_EQ(requests.size(), GetParam().requests);
   EXPECT_EQ(requests[1].headers.value("range"), "bytes=" + QByteArray::number(kHalf) + '-' + QByteArray::number(kSize - 1));
   EXPECT_EQ(requests[1].headers.value("referer"), "http://127.0.0.1/page.html");
   // Added once, by the first run.
@@ -135,9 +142,13 @@ TEST_P(DownloadResumeTest, PausedTaskResumesToTheSameBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DownloadResumeTest,
-                         ::testing::Values(ResumeCase{"Range", true, true},
+                         ::testing::Values(ResumeCase{"Range", true, false, false, 2},
                                            // 200 with the whole body: start again from zero, not append.
-                                           ResumeCase{"IgnoresRange", false, true}),
+                                           ResumeCase{"IgnoresRange", false, false, false, 2},
+                                           // 206 from another offset: ask again for the whole file.
+                                           ResumeCase{"RangeFromElsewhere", true, true, false, 3},
+                                           // Another length: these bytes belong to another file.
+                                           ResumeCase{"FileChanged", true, false, true, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DownloadTaskTest, ShortBodyStaysUnfinishedAndResumable) {
@@ -321,10 +332,13 @@ TEST_F(DownloadTaskTest, ReadOnlyFileStopsTheTaskAndKeepsItsBytes) {
   PauseAtHalf(*task, body);
   const QString path = task->FullPath();
   QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-  {
-    QFile probe(path);
-    if (probe.open(QIODevice::Append)) GTEST_SKIP() << "this user writes read-only files (root)";
-  }
+  // The superuser writes read-only files: make it immutable instead.
+  const bool immutable = QFile(path).open(QIODevice::Append) &&
+                         QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+  const auto release = qScopeGuard([&] {
+    if (immutable) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+  });
+  if (QFile(path).open(QIODevice::Append)) GTEST_SKIP() << "no way to make a file read-only for this user";
   server_.Set("/file", Serving(body));
   task->Start();
   ASSERT_TRUE(WaitUntil([&] { return Ended(*task); }, kWait));

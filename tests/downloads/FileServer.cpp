@@ -144,7 +144,7 @@ void FileServer::Serve(int socket) {
   static const QRegularExpression range_pattern(QStringLiteral("^bytes=(\\d+)-(\\d*)$"));
   const QRegularExpressionMatch range = range_pattern.match(QString::fromLatin1(request.headers.value("range")));
   if (status == 200 && route.honour_range && range.hasMatch()) {
-    first = range.captured(1).toLongLong();
+    first = route.range_from_zero ? 0 : range.captured(1).toLongLong();
     if (!range.captured(2).isEmpty()) last = qMin(last, range.captured(2).toLongLong());
     if (first >= size) {
       const QByteArray refusal = "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";

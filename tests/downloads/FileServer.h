@@ -22,6 +22,7 @@ class FileServer {
     QString file;                 // served with sendfile
     int status = 200;
     bool honour_range = true;
+    bool range_from_zero = false; // answers a range with 206 from the first byte
     bool send_length = true;
     qint64 stop_after = -1;       // close the connection after this many body bytes
     qint64 stall_after = -1;      // send this many, then wait for the client to leave

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QSslConfiguration>
 #include <QThread>
 
 #include "DownloadTestUtil.h"
 #include "FileServer.h"
 #include "TempDir.h"
+#include "TlsServer.h"
 #include "downloads/FetchObserver.h"
 #include "downloads/HttpFetchToFile.h"
 
@@ -121,6 +123,22 @@ TEST_F(HttpFetchTest, RunsOnAThreadWithoutAnEventLoop) {
   ASSERT_TRUE(thread->wait(20000));
   EXPECT_EQ(result, 0);
   EXPECT_EQ(FileSha256(Target()), Sha256(route.body));
+}
+
+TEST_F(HttpFetchTest, FetchesOverHttps) {
+  const QByteArray body = RandomBytes(700000, 6);
+  TlsServer server(body);
+  const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
+  QSslConfiguration trusting = original;
+  trusting.addCaCertificates(TlsServer::CertificatePath());
+  QSslConfiguration::setDefaultConfiguration(trusting);
+  RecordingObserver observer;
+  const int result = HttpFetchToFile(QUrl(server.Url(QStringLiteral("/update.exe"))), Target(), FetchCreation::kReplace,
+                                     &observer);
+  QSslConfiguration::setDefaultConfiguration(original);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(observer.statuses, QList<int>{200});
+  EXPECT_EQ(FileSha256(Target()), Sha256(body));
 }
 
 }  // namespace

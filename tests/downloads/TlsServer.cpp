@@ -1,0 +1,72 @@
+#include "TlsServer.h"
+
+#include <QFile>
+#include <QMetaObject>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+
+#include "TempDir.h"
+
+namespace {
+
+class TlsWorker : public QObject {
+ public:
+  explicit TlsWorker(QByteArray body) : body_(std::move(body)), server_(new QSslServer(this)) {
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setLocalCertificateChain(QSslCertificate::fromPath(TlsServer::CertificatePath()));
+    QFile key(FixturePath(QStringLiteral("downloads/loopback-key.pem")));
+    key.open(QIODevice::ReadOnly);
+    config.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
+    config.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server_->setSslConfiguration(config);
+    connect(server_, &QTcpServer::pendingConnectionAvailable, this, &TlsWorker::Accept);
+  }
+  quint16 Listen() {
+    server_->listen(QHostAddress::LocalHost, 0);
+    return server_->serverPort();
+  }
+
+ private:
+  void Accept() {
+    while (QTcpSocket* socket = server_->nextPendingConnection()) {
+      auto* head = new QByteArray;
+      connect(socket, &QTcpSocket::readyRead, this, [this, socket, head] {
+        *head += socket->readAll();
+        if (!head->contains("\r\n\r\n")) return;
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body_.size()) +
+                      "\r\nConnection: close\r\n\r\n" + body_);
+        socket->disconnectFromHost();
+      });
+      connect(socket, &QTcpSocket::disconnected, socket, [socket, head] {
+        delete head;
+        socket->deleteLater();
+      });
+    }
+  }
+
+  QByteArray body_;
+  QSslServer* server_;
+};
+
+}  // namespace
+
+TlsServer::TlsServer(QByteArray body) {
+  auto* worker = new TlsWorker(std::move(body));
+  worker->moveToThread(&thread_);
+  QObject::connect(&thread_, &QThread::finished, worker, &QObject::deleteLater);
+  thread_.start();
+  QMetaObject::invokeMethod(worker, [this, worker] { port_ = worker->Listen(); }, Qt::BlockingQueuedConnection);
+}
+
+TlsServer::~TlsServer() {
+  thread_.quit();
+  thread_.wait();
+}
+
+QString TlsServer::Url(const QString& path) const {
+  return QStringLiteral("https://127.0.0.1:%1%2").arg(port_).arg(path);
+}
+
+QString TlsServer::CertificatePath() { return FixturePath(QStringLiteral("downloads/loopback-cert.pem")); }
