@@ -1,6 +1,7 @@
 #include "common/FileStamp.h"
 
 #include <QFile>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -38,5 +39,8 @@ bool FileStamp::IsSettled() const {
   timespec now {};
   ::clock_gettime(CLOCK_REALTIME, &now);
   const qint64 now_ns = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-  return now_ns - modified_ns > kSettledAfterNs && now_ns - changed_ns > kSettledAfterNs;
+  // A time far ahead of the clock (a file from elsewhere) cannot be met by a
+  // change made now either.
+  return std::abs(now_ns - modified_ns) > kSettledAfterNs &&
+         std::abs(now_ns - changed_ns) > kSettledAfterNs;
 }

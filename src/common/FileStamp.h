@@ -22,6 +22,7 @@ struct FileStamp {
   // replaced twice within one tick, at the same size, on a reused inode, would
   // show the same stamp. A stamp taken a while after its file's last change
   // cannot meet that: content kept under it may be trusted until it differs.
+  // The same holds for a time far ahead of the clock.
   bool IsSettled() const;
 
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
