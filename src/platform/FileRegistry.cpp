@@ -1,6 +1,5 @@
 #include "platform/FileRegistry.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -9,8 +8,8 @@
 #include "common/AtomicFile.h"
 #include "common/FileStamp.h"
 #include "platform/PrivateFolder.h"
-#include "platform/SharedFileLock.h"
 #include "platform/RegistryFileFormat.h"
+#include "platform/SharedFileLock.h"
 
 namespace platform {
 
@@ -146,9 +145,11 @@ void FileRegistry::Refresh(bool read_anyway) const {
     return;
   }
   fresh->stamp = FileStamp::OfOpen(file.handle());
-  QByteArray bytes = fresh->stamp.size <= kMaxFileBytes ? file.read(kMaxFileBytes + 1) : QByteArray();
+  QByteArray bytes =
+      fresh->stamp.size <= kMaxFileBytes ? file.read(kMaxFileBytes + 1) : QByteArray();
   if (fresh->stamp.size > kMaxFileBytes || bytes.size() > kMaxFileBytes) {
-    qWarning("%s is larger than a registry file can be; it is not read.", qUtf8Printable(file_path_));
+    qWarning("%s is larger than a registry file can be; it is not read.",
+             qUtf8Printable(file_path_));
     fresh->intact = false;
     cache_ = std::move(fresh);
     return;
@@ -177,7 +178,8 @@ bool FileRegistry::Edit(const std::function<bool(RegistryTree&)>& edit) {
   Refresh(true);
   if (!edit(cache_->tree)) return false;
   QByteArray bytes = RegistryFileFormat::Format(cache_->tree);
-  if ((!cache_->intact && !KeepFileAside(file_path_)) || !WritePrivateFileAtomically(file_path_, bytes)) {
+  const bool kept = cache_->intact || KeepFileAside(file_path_);
+  if (!kept || !WritePrivateFileAtomically(file_path_, bytes)) {
     // The tree no longer matches the file.
     cache_.reset();
     return false;
