@@ -151,6 +151,25 @@ INSTANTIATE_TEST_SUITE_P(Servers, DownloadResumeTest,
                                            ResumeCase{"FileChanged", true, false, true, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Pausing aborts the request rather than waiting for the server; deleting a
+// running task does the same without waiting at all, and its worker ends.
+TEST_F(DownloadTaskTest, PauseAndDeleteAbortTheRequest) {
+  const QByteArray body = RandomBytes(kSize, 30);
+  auto task = NewTask("/file");
+  PauseAtHalf(*task, body);
+  EXPECT_TRUE(WaitUntil([&] { return server_.OpenConnections() == 0; }, kWait));
+
+  FileServer::Route stalling = Serving(body);
+  stalling.stall_after = 1000;  // of this answer, which starts at kHalf
+  server_.Set("/file", stalling);
+  task->Start();
+  ASSERT_TRUE(WaitUntil([&] { return FileSize() == kHalf + 1000; }, kWait));
+  EXPECT_EQ(server_.OpenConnections(), 1);
+  task.reset();
+  EXPECT_TRUE(WaitUntil([&] { return server_.OpenConnections() == 0; }, kWait));
+  EXPECT_EQ(FileSize(), kHalf + 1000);
+}
+
 TEST_F(DownloadTaskTest, ShortBodyStaysUnfinishedAndResumable) {
   const QByteArray body = RandomBytes(kSize, 12);
   FileServer::Route cut = Serving(body);

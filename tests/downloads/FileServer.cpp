@@ -96,6 +96,11 @@ QList<FileServer::Request> FileServer::RequestsFor(const QByteArray& path) const
   return found;
 }
 
+int FileServer::OpenConnections() const {
+  QMutexLocker lock(&mutex_);
+  return static_cast<int>(sockets_.size());
+}
+
 void FileServer::Accept() {
   while (!closing_) {
     const int socket = ::accept(listener_, nullptr, nullptr);

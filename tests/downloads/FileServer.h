@@ -46,6 +46,8 @@ class FileServer {
   QString Url(const QString& path) const;
   QList<Request> Requests() const;
   QList<Request> RequestsFor(const QByteArray& path) const;
+  // Connections a client still holds open.
+  int OpenConnections() const;
 
  private:
   void Accept();

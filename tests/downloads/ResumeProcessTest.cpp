@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
+#include <memory>
+#include <vector>
 
 #include "DownloadTestUtil.h"
 #include "FileServer.h"
@@ -51,6 +54,30 @@ TEST(ResumeProcessTest, KilledDownloadResumesInTheNextProcess) {
   const QList<DownloadListEntry> listed = DownloadList(list_path).Load(true);
   ASSERT_EQ(listed.size(), 1);
   EXPECT_TRUE(listed[0].complete);
+}
+
+// Processes adding tasks at the same time lose none of them: every change
+// is made under the file's lock on what the file holds by then.
+TEST(ResumeProcessTest, ProcessesAddingAtOnceLoseNoItem) {
+  constexpr int kProcesses = 3;
+  constexpr int kEach = 30;
+  TempDir dir;
+  const QString list_path = dir.Path(QStringLiteral("DownLoad.xml"));
+  std::vector<std::unique_ptr<QProcess>> peers;
+  for (int p = 0; p < kProcesses; ++p) {
+    peers.push_back(std::make_unique<QProcess>());
+    peers.back()->start(QStringLiteral(VELLO_DOWNLOADS_PEER),
+                        {QStringLiteral("add"), list_path, QString::number(kEach), QStringLiteral("p%1").arg(p)});
+  }
+  for (auto& peer : peers) {
+    ASSERT_TRUE(peer->waitForFinished(60000));
+    EXPECT_EQ(peer->exitCode(), 0);
+  }
+  const QList<DownloadListEntry> listed = DownloadList(list_path).Load(true);
+  EXPECT_EQ(listed.size(), kProcesses * kEach);
+  QSet<QString> names;
+  for (const DownloadListEntry& entry : listed) names.insert(entry.file_name);
+  EXPECT_EQ(names.size(), kProcesses * kEach);
 }
 
 }  // namespace
