@@ -129,17 +129,20 @@ QList<DownloadListEntry> Salvage(QByteArrayView bytes) {
   return entries;
 }
 
+enum class Outcome { kChanged, kUnchanged, kFailed };
+
 // The file as it is now, under its lock: `change` edits a parsed document
 // (the file is written when it returns true). A file that does not parse
 // is kept aside and replaced by a new one holding what could be salvaged,
 // but only when `rebuild_damaged` says the change may create the file.
-bool Change(const QString& path, bool rebuild_damaged, const std::function<bool(XmlDoc&)>& change) {
-  bool done = false;
+Outcome Change(const QString& path, bool rebuild_damaged, const std::function<bool(XmlDoc&)>& change) {
+  bool parsed = false;
+  bool changed = false;
   const platform::UpdateResult result =
       platform::UpdateFileLocked(path, DownloadList::kMaxFileBytes, [&](const platform::FileContent& content) {
         platform::FileEdit edit;
         XmlDoc doc;
-        const bool parsed = content.exists && !content.too_large && Parse(doc, content.bytes);
+        parsed = content.exists && !content.too_large && Parse(doc, content.bytes);
         if (!parsed) {
           if (!rebuild_damaged) return edit;
           doc.SetText(kNewFile);
@@ -148,12 +151,14 @@ bool Change(const QString& path, bool rebuild_damaged, const std::function<bool(
             for (const DownloadListEntry& entry : Salvage(content.bytes)) AppendItem(doc, entry);
           }
         }
-        const bool changed = change(doc);
-        done = changed || !parsed;
-        if (changed || !parsed) edit.bytes = FileBytes(doc.Text());
+        changed = change(doc) || !parsed;
+        if (changed) edit.bytes = FileBytes(doc.Text());
         return edit;
       });
-  return done && (result == platform::UpdateResult::kWritten || result == platform::UpdateResult::kUnchanged);
+  if (result != platform::UpdateResult::kWritten && result != platform::UpdateResult::kUnchanged)
+    return Outcome::kFailed;
+  if (changed) return Outcome::kChanged;
+  return parsed ? Outcome::kUnchanged : Outcome::kFailed;
 }
 
 }  // namespace
@@ -169,7 +174,7 @@ bool DownloadList::Open() const {
     doc.ResetPosition();
     doc.FindElement(kRoot);
     return doc.AddChild(kTasks);
-  });
+  }) != Outcome::kFailed;
 }
 
 bool DownloadList::Add(const DownloadListEntry& entry) const {
@@ -180,7 +185,7 @@ bool DownloadList::Add(const DownloadListEntry& entry) const {
     }
     AppendItem(doc, entry);
     return true;
-  });
+  }) == Outcome::kChanged;
 }
 
 QList<DownloadListEntry> DownloadList::Load(bool first_instance) const {
@@ -215,7 +220,7 @@ bool DownloadList::SetComplete(const QString& full_path, bool complete) const {
       return true;
     });
     return changed;
-  });
+  }) == Outcome::kChanged;
 }
 
 bool DownloadList::Remove(const QString& full_path) const {
@@ -228,5 +233,5 @@ bool DownloadList::Remove(const QString& full_path) const {
       return false;
     });
     return removed;
-  });
+  }) == Outcome::kChanged;
 }

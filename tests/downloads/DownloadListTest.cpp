@@ -47,6 +47,16 @@ TEST_F(DownloadListTest, NewFileAndItemsAsLaidOut) {
   EXPECT_EQ(loaded[0].FullPath(), QStringLiteral("/data/下载/中文.zip"));
 }
 
+TEST_F(DownloadListTest, OpenAddsWhatIsMissingAndKeepsTheRest) {
+  dir_.Write(QStringLiteral("DownLoad.xml"), "<?xml version=\"1.0\" encoding=\"GB2312\" ?>\r\n<CONFIG>\r\n</CONFIG>\r\n");
+  ASSERT_TRUE(list_.Open());
+  ASSERT_TRUE(list_.Add(Entry(QStringLiteral("a.bin"), QStringLiteral("/d"), 1, false)));
+  EXPECT_EQ(list_.Load(true).size(), 1);
+  const QByteArray before = FileBytes();
+  ASSERT_TRUE(list_.Open());
+  EXPECT_EQ(FileBytes(), before);
+}
+
 TEST_F(DownloadListTest, NamesOutsideGb2312SurviveAsReferences) {
   const QString name = QStringLiteral("日本語ひらがな한국어\U0001F600.txt");
   ASSERT_TRUE(list_.Add(Entry(name, dir_.Path(), 10, true)));
