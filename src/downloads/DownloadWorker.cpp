@@ -235,17 +235,21 @@ void DownloadWorker::OnFinished() {
 }
 
 void DownloadWorker::OnTick() {
-  if (!headers_seen_ || ended_) return;
-  if (!QFileInfo::exists(setup_.path)) {
-    Fail(QFileInfo(setup_.request.folder).isDir() ? QStringLiteral("保存失败: 文件已被删除")
-                                                  : QStringLiteral("保存失败: 文件夹不存在"));
-    return;
-  }
+  if (!headers_seen_ || ended_ || !FileStillThere()) return;
   ++reports_;
   emit Progress({setup_.run_id, reports_, run_bytes_, start_bytes_, total_});
 }
 
+// Bytes written after the file or its folder was removed are lost.
+bool DownloadWorker::FileStillThere() {
+  if (QFileInfo::exists(setup_.path)) return true;
+  Fail(QFileInfo(setup_.request.folder).isDir() ? QStringLiteral("保存失败: 文件已被删除")
+                                                : QStringLiteral("保存失败: 文件夹不存在"));
+  return false;
+}
+
 void DownloadWorker::Finish() {
+  if (!FileStillThere()) return;
   DropReply();
   file_.close();
   if (!setup_.list_path.isEmpty()) DownloadList(setup_.list_path).SetComplete(setup_.path, true);

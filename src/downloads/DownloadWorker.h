@@ -90,6 +90,7 @@ class DownloadWorker : public QObject {
   void OnTick();
   void Restart();
   bool TakeBytes();
+  bool FileStillThere();
   void Finish();
   void End(RunEnd end, const QString& status = {});
   void Fail(const QString& status) { End(RunEnd::kFailed, status); }

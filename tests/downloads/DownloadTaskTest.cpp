@@ -334,6 +334,19 @@ TEST_F(DownloadTaskTest, FolderThatVanishedStopsTheTask) {
   EXPECT_EQ(task.StatusLine(), QStringLiteral("保存失败: 文件夹不存在"));
 }
 
+TEST_F(DownloadTaskTest, FileRemovedWhileDownloadingIsNotReportedComplete) {
+  FileServer::Route slow = Serving(RandomBytes(kSize, 31));
+  slow.trickle_ms = 5;
+  server_.Set("/file", slow);
+  auto task = NewTask("/file");
+  task->Start();
+  ASSERT_TRUE(WaitUntil([&] { return FileSize() > 0; }, kWait));
+  ASSERT_TRUE(QFile::remove(task->FullPath()));
+  ASSERT_TRUE(WaitUntil([&] { return Ended(*task); }, kWait));
+  EXPECT_FALSE(task->IsCompleted());
+  EXPECT_EQ(task->StatusLine(), QStringLiteral("保存失败: 文件已被删除"));
+}
+
 TEST_F(DownloadTaskTest, FullDiskStopsTheTask) {
   if (!QFileInfo::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full";
   server_.Set("/file", Serving(RandomBytes(kSize, 19)));
