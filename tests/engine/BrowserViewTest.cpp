@@ -66,9 +66,13 @@ TEST_F(EngineTest, BackLeavesTheErrorPageAndRefreshRetriesTheFailedAddress) {
     server_.Serve("/flaky", "busy", 503);
     const int position = tabs_->OpenTab(Model().Count(), server_.Url("/first"), true);
     BrowserView* view = tabs_->ViewAt(position);
-    ASSERT_TRUE(WaitUntil([&] { return Model().TitleAt(position) == "first"; }, kLoadMs));
+    // The engine reports no load of its own for a navigation that starts
+    // before the page before it has finished: wait for that end.
+    ASSERT_TRUE(WaitUntil([&] {
+      return Model().TitleAt(position) == "first" && view->LoadingState() == TabModel::Loading::kNone;
+    }, kLoadMs));
     view->Navigate(server_.Url("/flaky"));
-    ASSERT_TRUE(WaitForAddress(position, "mnu:err"));
+    ASSERT_TRUE(WaitForAddress(position, "mnu:err")) << Address(position).toStdString();
     ASSERT_TRUE(WaitUntil([&] { return view->Title() == "网页无法访问"; }, kLoadMs));
 
     ASSERT_TRUE(view->CanGoBack());
