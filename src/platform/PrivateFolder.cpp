@@ -27,12 +27,16 @@ bool IsPrivateFolder(const struct stat& info) {
   return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
 }
 
-// The runtime folder is only trusted when it is the user's own, as it should be.
+// The runtime folder is only trusted when it is the user's own, as it should
+// be. Without the variable (a process started outside the desktop session),
+// the folder the session would name is taken, so that such a process meets
+// the same locks as the others.
 QString RuntimeCandidate() {
-  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (runtime.isEmpty()) return {};
+  QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (runtime.isEmpty()) runtime = QStringLiteral("/run/user/%1").arg(::geteuid());
   struct stat info {};
-  if (::lstat(QFile::encodeName(runtime).constData(), &info) != 0 || !IsPrivateFolder(info)) {
+  if (::lstat(QFile::encodeName(runtime).constData(), &info) != 0) return {};
+  if (!IsPrivateFolder(info)) {
     qWarning("The runtime folder %s is not private; it is not used.", qUtf8Printable(runtime));
     return {};
   }

@@ -7,8 +7,8 @@ namespace platform {
 // The folder of this user's lock files and shared blocks. Nobody else may
 // enter it, so no other user can plant a file or a link under a name we are
 // about to open, or hold one of our locks. It is "vello" in the user's runtime
-// folder (XDG_RUNTIME_DIR) when that folder is the user's own and closed to
-// others; otherwise "vello-<uid>" in the temporary folder, or "Vello/run" in
+// folder (XDG_RUNTIME_DIR, or /run/user/<uid> without the variable) when that
+// folder is the user's own and closed to others; otherwise "vello-<uid>" in the temporary folder, or "Vello/run" in
 // the user's cache folder when someone else took that name. Settled once per
 // process; empty (and logged) when no such folder can be had, and callers then
 // skip what needed it.

@@ -3,6 +3,7 @@
 // cut short.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -264,6 +265,9 @@ TEST_F(SharedBlockTest, ABlockThatIsALinkIsRefused) {
 // another user planted: the bus still works, from a folder of the user's own,
 // and nothing appears where the link points.
 TEST_F(SharedBlockTest, APlantedFallbackFolderIsPassedOver) {
+  if (QFileInfo::exists(QStringLiteral("/run/user/%1").arg(::geteuid()))) {
+    GTEST_SKIP() << "the session's runtime folder comes before the fallback";
+  }
   TempDir tmp;
   TempDir cache;
   TempDir target;
