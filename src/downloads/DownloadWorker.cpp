@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QNetworkAccessManager>
-#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QThread>
@@ -12,6 +11,7 @@
 #include <optional>
 
 #include "downloads/DownloadList.h"
+#include "downloads/DownloadSession.h"
 
 namespace {
 
@@ -63,13 +63,7 @@ DownloadWorker::~DownloadWorker() = default;
 
 void DownloadWorker::Run() {
   network_ = new QNetworkAccessManager(this);
-  auto* jar = new QNetworkCookieJar(network_);
-  for (QNetworkCookie cookie : setup_.request.cookies) {
-    if (cookie.domain().isEmpty()) cookie.setDomain(setup_.request.url.host());
-    if (cookie.path().isEmpty()) cookie.setPath(QStringLiteral("/"));
-    jar->insertCookie(cookie);
-  }
-  network_->setCookieJar(jar);
+  GiveCookies(network_, setup_.request);
   ticker_ = new QTimer(this);
   connect(ticker_, &QTimer::timeout, this, &DownloadWorker::OnTick);
   buffer_.resize(kChunkBytes);
@@ -95,14 +89,7 @@ void DownloadWorker::Abort() {
 }
 
 void DownloadWorker::Send(bool ask_for_rest) {
-  QNetworkRequest request(setup_.request.url);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-  request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-  // The bytes on disk must be the file's own bytes, or a range makes no sense.
-  request.setRawHeader("Accept-Encoding", "identity");
-  if (!setup_.request.referer.isEmpty()) request.setRawHeader("Referer", setup_.request.referer.toUtf8());
-  if (!setup_.request.user_agent.isEmpty()) request.setHeader(QNetworkRequest::UserAgentHeader, setup_.request.user_agent);
+  QNetworkRequest request = SessionRequest(setup_.request);
   if (ask_for_rest) {
     QByteArray range = "bytes=" + QByteArray::number(start_bytes_) + '-';
     if (total_ > start_bytes_) range += QByteArray::number(total_ - 1);

@@ -141,6 +141,7 @@ void FileServer::Serve(int socket) {
     route.status = 404;
     route.body = "not found";
   }
+  if (route.silent) return WaitForClose(socket, closing_);
   const qint64 size = route.file.isEmpty() ? route.body.size() : QFileInfo(route.file).size();
   qint64 first = 0;
   qint64 last = size - 1;
@@ -162,7 +163,7 @@ void FileServer::Serve(int socket) {
   }
   const qint64 count = last - first + 1;
   out.prepend("HTTP/1.1 " + QByteArray::number(status) + " Test\r\n");
-  out += "Content-Type: application/octet-stream\r\n";
+  out += "Content-Type: " + route.content_type + "\r\n";
   if (route.send_length) out += "Content-Length: " + QByteArray::number(count) + "\r\n";
   if (!route.location.isEmpty()) out += "Location: " + route.location + "\r\n";
   for (const auto& [name, value] : route.headers) out += name + ": " + value + "\r\n";

@@ -21,6 +21,8 @@ class FileServer {
     QByteArray body;              // served when `file` is empty
     QString file;                 // served with sendfile
     int status = 200;
+    QByteArray content_type = "application/octet-stream";
+    bool silent = false;          // accept the request and never answer it
     bool honour_range = true;
     bool range_from_zero = false; // answers a range with 206 from the first byte
     bool send_length = true;
