@@ -88,6 +88,7 @@ void DownloadTask::Launch(bool resume, bool mark_incomplete) {
 void DownloadTask::Stop(std::chrono::milliseconds limit) {
   if (IsRunning()) {
     gate_->Close();
+    if (const qint64 total = gate_->RecordedTotal(); total >= 0) total_ = total;
     if (worker_) QMetaObject::invokeMethod(worker_, &DownloadWorker::Abort, Qt::QueuedConnection);
     worker_thread_->wait(QDeadlineTimer(limit));
     // A worker still ending finishes on its own; what it reports is dropped.
@@ -107,7 +108,7 @@ void DownloadTask::TogglePause() {
   }
   paused_ = true;
   Stop(kPauseWait);
-  Show(meter_.received);
+  Show(QFileInfo(FullPath()).size());
   emit Changed();
 }
 

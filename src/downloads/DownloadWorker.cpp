@@ -56,10 +56,18 @@ void RunGate::Close() {
   closed_ = true;
 }
 
+void RunGate::RecordTotal(qint64 total) {
+  QMutexLocker lock(&mutex_);
+  total_ = total;
+}
+
+qint64 RunGate::RecordedTotal() {
+  QMutexLocker lock(&mutex_);
+  return total_;
+}
+
 DownloadWorker::DownloadWorker(RunSetup setup, std::shared_ptr<RunGate> gate)
     : setup_(std::move(setup)), gate_(std::move(gate)) {}
-
-DownloadWorker::~DownloadWorker() = default;
 
 void DownloadWorker::Run() {
   network_ = new QNetworkAccessManager(this);
@@ -141,6 +149,7 @@ void DownloadWorker::OnHeaders() {
     start_bytes_ = 0;
     total_ = has_length && length >= 0 ? length : 0;
   }
+  gate_->RecordTotal(total_);
   if (setup_.add_to_list && !setup_.list_path.isEmpty()) {
     DownloadList(setup_.list_path)
         .Add({setup_.request.file_name, setup_.request.folder, total_, false, setup_.request.referer,

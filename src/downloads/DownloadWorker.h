@@ -14,10 +14,16 @@ class QNetworkReply;
 class QTimer;
 
 // Shared by a task and the worker of its run. Once the task closes it, the
-// worker writes nothing more to the file, whatever it was doing.
+// worker writes nothing more to the file, whatever it was doing. It also
+// holds the file's length as the run learned it, so a task stopped before
+// the run's signals arrived still knows it (and resumes rather than
+// starting again).
 class RunGate {
  public:
   void Close();
+  void RecordTotal(qint64 total);
+  // -1 until the run learned it.
+  qint64 RecordedTotal();
   // Runs `write` unless the gate is closed; false when closed.
   template <typename Write>
   bool Pass(Write write) {
@@ -30,6 +36,7 @@ class RunGate {
  private:
   QMutex mutex_;
   bool closed_ = false;
+  qint64 total_ = -1;
 };
 
 struct RunSetup {
@@ -72,7 +79,6 @@ class DownloadWorker : public QObject {
 
  public:
   DownloadWorker(RunSetup setup, std::shared_ptr<RunGate> gate);
-  ~DownloadWorker() override;
 
   void Run();
   void Abort();

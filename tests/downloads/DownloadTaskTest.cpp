@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include "DownloadTestUtil.h"
 #include "FileServer.h"
@@ -168,6 +170,30 @@ TEST_F(DownloadTaskTest, PauseAndDeleteAbortTheRequest) {
   task.reset();
   EXPECT_TRUE(WaitUntil([&] { return server_.OpenConnections() == 0; }, kWait));
   EXPECT_EQ(FileSize(), kHalf + 1000);
+}
+
+// The pause comes before the run's first signal reaches the task (the
+// user-interface thread was busy): the task still knows the file's length
+// and resumes instead of starting again.
+TEST_F(DownloadTaskTest, PauseBeforeAnySignalStillResumes) {
+  const QByteArray body = RandomBytes(kSize, 32);
+  FileServer::Route stalling = Serving(body);
+  stalling.stall_after = kHalf;
+  server_.Set("/file", stalling);
+  auto task = NewTask("/file");
+  task->Start();
+  QDeadlineTimer deadline(kWait);
+  while (FileSize() < kHalf && !deadline.hasExpired()) QThread::msleep(5);  // no event loop here
+  ASSERT_EQ(FileSize(), kHalf);
+  task->TogglePause();
+  EXPECT_EQ(task->StatusLine(), QStringLiteral("暂停中... (1.50MB/3.00MB)"));
+
+  server_.Set("/file", Serving(body));
+  task->TogglePause();
+  ASSERT_TRUE(WaitUntil([&] { return Done(*task); }, kWait)) << task->StatusLine().toStdString();
+  EXPECT_EQ(FileHash(), Sha256(body));
+  EXPECT_EQ(server_.RequestsFor("/file").value(1).headers.value("range"),
+            "bytes=" + QByteArray::number(kHalf) + '-' + QByteArray::number(kSize - 1));
 }
 
 TEST_F(DownloadTaskTest, ShortBodyStaysUnfinishedAndResumable) {
