@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "DownloadTestUtil.h"
 #include "TempDir.h"
 #include "common/AtomicFile.h"
 #include "common/CodePage.h"

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "DownloadTestUtil.h"
 #include "TempDir.h"
 #include "common/CodePage.h"
 #include "downloads/DownloadFileName.h"

@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 
+#include "DownloadTestUtil.h"
 #include "FileServer.h"
 #include "WaitUntil.h"
 #include "downloads/DownloadProbe.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "DownloadTestUtil.h"
 #include "downloads/DownloadStatus.h"
 
 using namespace download_status;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "DownloadTestUtil.h"
 #include "TempDir.h"
 #include "downloads/DownloadTarget.h"
 

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include "../browsing/QtPrinters.h"
+
 inline QByteArray RandomBytes(qsizetype size, quint32 seed = 7) {
   QByteArray bytes(size, Qt::Uninitialized);
   QRandomGenerator generator(seed);
