@@ -53,7 +53,10 @@ void LogFault(QStringView text) {
     return;
   }
   QFile file(LogPath());
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return;
+  // A new log is the user's own: it may name the pages and files involved.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    return;
   file.write(codepage::ToAnsi(line));
 }
 

@@ -85,7 +85,7 @@ bool XmlDoc::LoadFile(const QString& path) {
 bool XmlDoc::SaveFile(const QString& path) {
   const xml_file_codec::Encoded encoded = xml_file_codec::Encode(text_);
   QString error;
-  if (!WriteFileAtomically(path, encoded.bytes, &error)) {
+  if (!WritePrivateFileAtomically(path, encoded.bytes, &error)) {
     result_ = FirstLine(error);
     return false;
   }

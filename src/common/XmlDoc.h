@@ -23,6 +23,8 @@ class XmlDoc {
   bool SetText(const QString& text);
   const QString& Text() const;
   bool LoadFile(const QString& path);
+  // Replaces the file atomically; the documents are the user's state files,
+  // so the result is readable by its owner only.
   bool SaveFile(const QString& path);
   bool IsWellFormed() const;
   // Diagnostic text of the last load, parse or save.

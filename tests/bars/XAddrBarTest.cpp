@@ -196,9 +196,16 @@ TEST_F(XAddrBarTest, SetAddressShowsInternalNamesAndTheSiteIcon) {
   bar_->SetAddress("");
   EXPECT_EQ(edit_->text(), "mnu:start");
 
+  // What the user is typing stays, with its list, while a page arrives.
   edit_->clear();
   Type(edit_, "ab");
   ASSERT_TRUE(edit_->IsDropDownShown());
+  const QString typed = edit_->text();
+  bar_->SetAddress("about:blank", true, true);
+  EXPECT_EQ(edit_->text(), typed);
+  EXPECT_TRUE(edit_->IsDropDownShown());
+  // Once the keys have gone elsewhere, the page's address comes in, selected.
+  other_->setFocus();
   bar_->SetAddress("about:blank", true, true);
   EXPECT_EQ(edit_->text(), "mnu:blank");
   EXPECT_EQ(edit_->selectedText(), "mnu:blank");

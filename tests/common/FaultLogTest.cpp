@@ -62,6 +62,11 @@ TEST_F(FaultLogTest, AppendsLinesInTheAnsiCodePage) {
   EXPECT_TRUE(lines[1].endsWith("\xCD\xF8\xD2\xB3 2\r")) << "GBK bytes";
 }
 
+TEST_F(FaultLogTest, ANewLogIsTheUsersOwn) {
+  LogFault(u"x");
+  EXPECT_EQ(FileMode(dir_.Path(u"except.log"_s)), 0600);
+}
+
 TEST_F(FaultLogTest, CutsTheTextAtFiveHundredTwelveBytesAndAWholeCharacter) {
   const QString ascii(600, u'x');
   const QString chinese = u"a"_s + u"中"_s.repeated(300);

@@ -20,12 +20,6 @@ namespace {
 
 const QString kMissing = QStringLiteral("<missing>");
 
-mode_t Mode(const QString& path) {
-  struct stat info {};
-  ::stat(QFile::encodeName(path).constData(), &info);
-  return info.st_mode & 07777;
-}
-
 class IniFileTest : public ::testing::Test {
  protected:
   IniFile WithText(const QByteArray& bytes) { return IniFile(dir_.Write(QStringLiteral("test.ini"), bytes)); }
@@ -322,12 +316,12 @@ TEST_F(IniFileTest, WritesFilesOnlyTheOwnerMayRead) {
   const mode_t old_mask = ::umask(022);
   IniFile ini(FilePath());
   ASSERT_TRUE(ini.WriteInt(u"s", u"k", 1));
-  EXPECT_EQ(Mode(FilePath()), 0600) << "a new file";
+  EXPECT_EQ(FileMode(FilePath()), 0600) << "a new file";
   ASSERT_EQ(::chmod(QFile::encodeName(FilePath()).constData(), 0644), 0);
   ASSERT_TRUE(ini.BeginBatch());
   ASSERT_TRUE(ini.WriteInt(u"s", u"k", 2));
   ASSERT_TRUE(ini.CommitBatch());
-  EXPECT_EQ(Mode(FilePath()), 0600) << "a replaced one";
+  EXPECT_EQ(FileMode(FilePath()), 0600) << "a replaced one";
   ::umask(old_mask);
 }
 

@@ -165,6 +165,8 @@ TEST(XmlDocFile, SaveFileWritesTheDeclaredEncoding) {
     reloaded.LoadFile(dir.Path(u"out.xml"_qs));
     EXPECT_EQ(reloaded.Text(), doc.Text());
   }
+  // The documents are the user's stores: nobody else may read them.
+  EXPECT_EQ(FileMode(dir.Path(u"out.xml"_qs)), 0600);
 }
 
 TEST(XmlDocUtf8, FastPathsAgreeWithTheRules) {

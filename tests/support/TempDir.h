@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 // A private folder for one test, removed with the object.
 class TempDir {
@@ -29,4 +30,11 @@ class TempDir {
 
 inline QString FixturePath(const QString& relative) {
   return QStringLiteral(VELLO_FIXTURES_DIR "/") + relative;
+}
+
+// The permission bits of the file at `path` (0600 for the user's own).
+inline mode_t FileMode(const QString& path) {
+  struct stat info {};
+  ::stat(QFile::encodeName(path).constData(), &info);
+  return info.st_mode & 07777;
 }
