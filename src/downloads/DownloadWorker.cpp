@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "downloads/DownloadList.h"
 #include "downloads/DownloadSession.h"
@@ -271,10 +272,17 @@ QString DownloadWorker::DiskProblem(int error_number) const {
   return QStringLiteral("保存失败: ") + QString::fromLocal8Bit(strerror(error_number));
 }
 
+// Aborted once its own signal is over (aborting inside one makes the reply
+// report twice); a worker that ends first takes it down with its manager.
 void DownloadWorker::DropReply() {
   if (!reply_) return;
-  reply_->disconnect(this);
-  reply_->abort();
-  reply_->deleteLater();
-  reply_ = nullptr;
+  QNetworkReply* reply = std::exchange(reply_, nullptr);
+  reply->disconnect(this);
+  QMetaObject::invokeMethod(
+      reply,
+      [reply] {
+        reply->abort();
+        reply->deleteLater();
+      },
+      Qt::QueuedConnection);
 }

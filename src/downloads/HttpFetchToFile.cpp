@@ -33,6 +33,8 @@ class Fetch {
     QObject::connect(reply_, &QNetworkReply::readyRead, [this] { TakeBytes(); });
     QObject::connect(reply_, &QNetworkReply::finished, &loop_, &QEventLoop::quit);
     loop_.exec();
+    // Aborted here, not inside the reply's own signals.
+    if (failed_) reply_->abort();
     const bool ok = Conclude();
     reply_->deleteLater();
     return ok;
@@ -68,7 +70,6 @@ class Fetch {
 
   void Abandon() {
     failed_ = true;
-    reply_->abort();
     loop_.quit();
   }
 

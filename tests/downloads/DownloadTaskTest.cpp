@@ -12,6 +12,7 @@
 #include "DownloadTestUtil.h"
 #include "FileServer.h"
 #include "TempDir.h"
+#include "TlsServer.h"
 #include "WaitUntil.h"
 #include "downloads/DownloadActivity.h"
 #include "downloads/DownloadList.h"
@@ -256,6 +257,18 @@ TEST_F(DownloadTaskTest, FollowsRedirects) {
   auto task = std::make_unique<DownloadTask>(Request("/moved"), list_.Path());
   task->Start();
   ASSERT_TRUE(WaitUntil([&] { return Done(*task); }, kWait)) << task->StatusLine().toStdString();
+  EXPECT_EQ(FileHash(), Sha256(body));
+}
+
+TEST_F(DownloadTaskTest, DownloadsOverHttps) {
+  const QByteArray body = RandomBytes(500000, 33);
+  TlsServer server(body);
+  const TrustTestCertificate trust;
+  DownloadRequest request = Request("/file");
+  request.url = QUrl(server.Url(QStringLiteral("/file")));
+  DownloadTask task(request, list_.Path());
+  task.Start();
+  ASSERT_TRUE(WaitUntil([&] { return Done(task); }, kWait)) << task.StatusLine().toStdString();
   EXPECT_EQ(FileHash(), Sha256(body));
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QSslConfiguration>
 #include <QThread>
 
 #include "DownloadTestUtil.h"
@@ -128,15 +127,11 @@ TEST_F(HttpFetchTest, RunsOnAThreadWithoutAnEventLoop) {
 TEST_F(HttpFetchTest, FetchesOverHttps) {
   const QByteArray body = RandomBytes(700000, 6);
   TlsServer server(body);
-  const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
-  QSslConfiguration trusting = original;
-  trusting.addCaCertificates(TlsServer::CertificatePath());
-  QSslConfiguration::setDefaultConfiguration(trusting);
+  const TrustTestCertificate trust;
   RecordingObserver observer;
-  const int result = HttpFetchToFile(QUrl(server.Url(QStringLiteral("/update.exe"))), Target(), FetchCreation::kReplace,
-                                     &observer);
-  QSslConfiguration::setDefaultConfiguration(original);
-  EXPECT_EQ(result, 0);
+  EXPECT_EQ(HttpFetchToFile(QUrl(server.Url(QStringLiteral("/update.exe"))), Target(), FetchCreation::kReplace,
+                            &observer),
+            0);
   EXPECT_EQ(observer.statuses, QList<int>{200});
   EXPECT_EQ(FileSha256(Target()), Sha256(body));
 }

@@ -70,3 +70,11 @@ QString TlsServer::Url(const QString& path) const {
 }
 
 QString TlsServer::CertificatePath() { return FixturePath(QStringLiteral("downloads/loopback-cert.pem")); }
+
+TrustTestCertificate::TrustTestCertificate() : original_(QSslConfiguration::defaultConfiguration()) {
+  QSslConfiguration trusting = original_;
+  trusting.addCaCertificates(TlsServer::CertificatePath());
+  QSslConfiguration::setDefaultConfiguration(trusting);
+}
+
+TrustTestCertificate::~TrustTestCertificate() { QSslConfiguration::setDefaultConfiguration(original_); }

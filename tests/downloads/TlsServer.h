@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSslConfiguration>
 #include <QString>
 #include <QThread>
 
@@ -19,4 +20,17 @@ class TlsServer {
  private:
   QThread thread_;
   quint16 port_ = 0;
+};
+
+// The fixture certificate trusted by this process's TLS clients while the
+// object lives.
+class TrustTestCertificate {
+ public:
+  TrustTestCertificate();
+  ~TrustTestCertificate();
+  TrustTestCertificate(const TrustTestCertificate&) = delete;
+  TrustTestCertificate& operator=(const TrustTestCertificate&) = delete;
+
+ private:
+  QSslConfiguration original_;
 };
