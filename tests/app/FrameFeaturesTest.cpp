@@ -3,14 +3,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QSemaphore>
-#include <QLabel>
 #include <QTest>
 #include <QToolButton>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <atomic>
-#include <QWebEngineProfile>
+#include <memory>
 
 #include "TempDir.h"
 #include "WaitUntil.h"
@@ -342,12 +343,16 @@ TEST_F(FrameFeaturesTest, AddressAndZoomKeys) {
 }
 
 TEST_F(FrameFeaturesTest, EscStopsALoadingPage) {
-  QSemaphore answer;
-  std::atomic<bool> answered = false;
-  server_.Route("/slow", [&](const TestHttpServer::Request&) {
+  // Shared with the server's thread, which may still answer after the test.
+  struct Gate {
+    QSemaphore answer;
+    std::atomic<bool> answered = false;
+  };
+  const auto gate = std::make_shared<Gate>();
+  server_.Route("/slow", [gate](const TestHttpServer::Request&) {
     // Once let go, every request of it is answered.
-    if (answer.tryAcquire(1, kLoadMs)) answer.release();
-    answered = true;
+    if (gate->answer.tryAcquire(1, kLoadMs)) gate->answer.release();
+    gate->answered = true;
     return TestHttpServer::Response{200, "text/html", "<title>slow</title>", {}, true};
   });
   TabHost& tabs = frame_->Tabs();
@@ -360,8 +365,8 @@ TEST_F(FrameFeaturesTest, EscStopsALoadingPage) {
   Press(QKeyCombination(Qt::NoModifier, Qt::Key_Escape));
   EXPECT_TRUE(WaitUntil([&] { return view->LoadingState() == TabModel::Loading::kNone; }, kLoadMs));
   // Stopped while the server still held the page back.
-  EXPECT_FALSE(answered);
-  answer.release();
+  EXPECT_FALSE(gate->answered);
+  gate->answer.release();
 }
 
 TEST_F(FrameFeaturesTest, PictureOfTheAssembledFrame) {
