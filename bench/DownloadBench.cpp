@@ -1,7 +1,8 @@
 // A 1 GiB file from a loopback server of ours (sendfile, so the server is
 // not the limit): `curl -o` against a download task in this process, in the
-// same run; the task's peak memory growth; and a resume after half the file,
-// which must fetch only the other half.
+// same run; the task's peak memory growth and the longest the user-interface
+// thread waited meanwhile; and a resume after half the file, which must fetch
+// only the other half.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "FileServer.h"
 #include "downloads/DownloadList.h"
@@ -65,13 +67,24 @@ void ResetPeakMemory() {
   if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }
 
-void RunTask(DownloadTask& task) {
+// Runs the task to its end; returns the longest the user-interface thread
+// went without turning its event loop (a 5 ms timer measures it), in ms.
+qint64 RunTask(DownloadTask& task) {
   QEventLoop loop;
   QObject::connect(&task, &DownloadTask::Changed, &loop, [&] {
     if (!task.IsRunning()) loop.quit();
   });
+  QElapsedTimer since_tick;
+  qint64 longest_gap = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    longest_gap = qMax(longest_gap, since_tick.restart());
+  });
+  since_tick.start();
+  ticker.start(5);
   task.Start();
   if (task.IsRunning()) loop.exec();
+  return longest_gap;
 }
 
 void BM_Curl(benchmark::State& state) {
@@ -89,6 +102,7 @@ void BM_Curl(benchmark::State& state) {
 void BM_DownloadTask(benchmark::State& state) {
   Setup& setup = Shared();
   qint64 growth_kb = 0;
+  qint64 ui_gap_ms = 0;
   for (auto _ : state) {
     state.PauseTiming();
     QFile::remove(setup.Target());
@@ -100,7 +114,7 @@ void BM_DownloadTask(benchmark::State& state) {
     ResetPeakMemory();
     const qint64 before = StatusKilobytes("VmRSS:");
     state.ResumeTiming();
-    RunTask(task);
+    ui_gap_ms = qMax(ui_gap_ms, RunTask(task));
     state.PauseTiming();
     growth_kb = qMax(growth_kb, StatusKilobytes("VmHWM:") - before);
     if (!task.IsCompleted() || QFileInfo(setup.Target()).size() != kFileBytes) state.SkipWithError("download failed");
@@ -108,6 +122,7 @@ void BM_DownloadTask(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * kFileBytes);
   state.counters["peak_growth_MB"] = static_cast<double>(growth_kb) / 1024.0;
+  state.counters["ui_longest_gap_ms"] = static_cast<double>(ui_gap_ms);
 }
 
 // Half the file is on disk and in DownLoad.xml; the task fetches the rest.
