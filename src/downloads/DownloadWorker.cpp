@@ -22,6 +22,9 @@ constexpr qint64 kChunkBytes = 256 * 1024;
 constexpr qint64 kReplyBufferBytes = 4 * 1024 * 1024;
 constexpr int kExtraConnectAttempts = 5;
 constexpr int kReportMilliseconds = 1000;
+// A connection that brings nothing for this long is given up; the run ends
+// unfinished and resumable rather than showing "running" for ever.
+constexpr int kStallMilliseconds = 60000;
 
 struct ContentRange {
   qint64 first = -1;
@@ -99,6 +102,7 @@ void DownloadWorker::Abort() {
 
 void DownloadWorker::Send(bool ask_for_rest) {
   QNetworkRequest request = SessionRequest(setup_.request);
+  request.setTransferTimeout(kStallMilliseconds);
   if (ask_for_rest) {
     QByteArray range = "bytes=" + QByteArray::number(start_bytes_) + '-';
     if (total_ > start_bytes_) range += QByteArray::number(total_ - 1);
