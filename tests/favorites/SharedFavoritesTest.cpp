@@ -1,12 +1,10 @@
-#include <QProcess>
 #include <QSet>
 #include <QStringList>
-#include <memory>
-#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "FavoritesTestUtil.h"
+#include "PeerProcesses.h"
 #include "TempDir.h"
 #include "common/XmlDoc.h"
 #include "favorites/FavoritesStore.h"
@@ -24,22 +22,10 @@ TEST(SharedFavoritesTest, FourProcessesEditingAtOnceLoseNoEdit) {
   ASSERT_TRUE(store.EnsureLocalStore() &&
               store.FillNewStore(FavoriteNode::Folder({}, {FavoriteNode::Folder(QStringLiteral("Shared"))})));
 
-  std::vector<std::unique_ptr<QProcess>> peers;
-  for (int k = 0; k < kProcesses; ++k) {
-    auto& peer = peers.emplace_back(std::make_unique<QProcess>());
-    peer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    peer->start(VELLO_FAVORITES_PEER, {dir.Path(), QString::number(k), QString::number(kEdits)});
-    ASSERT_TRUE(peer->waitForStarted(10000));
-  }
-  for (auto& peer : peers) {
-    while (!peer->canReadLine()) ASSERT_TRUE(peer->waitForReadyRead(10000));
-  }
-  for (auto& peer : peers) peer->write("go\n");
-  for (auto& peer : peers) ASSERT_TRUE(peer->waitForBytesWritten(10000));
-  for (auto& peer : peers) {
-    ASSERT_TRUE(peer->waitForFinished(300000));
-    EXPECT_EQ(peer->exitCode(), 0);
-  }
+  QList<QStringList> argument_lists;
+  for (int k = 0; k < kProcesses; ++k) argument_lists.append({dir.Path(), QString::number(k), QString::number(kEdits)});
+  const QString failure = RunPeersTogether(VELLO_FAVORITES_PEER, argument_lists, 300000);
+  ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
 
   XmlDoc doc;
   ASSERT_TRUE(doc.LoadFile(store.FilePath()));

@@ -1,12 +1,10 @@
 #include <QMap>
 #include <algorithm>
-#include <QProcess>
 #include <QStringList>
-#include <memory>
-#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "PeerProcesses.h"
 #include "TempDir.h"
 #include "history/HistoryStore.h"
 #include "history/RecentStore.h"
@@ -31,22 +29,10 @@ QMap<QString, QList<int>> PagesByWalk(const QStringList& addresses) {
 TEST(SharedStoresTest, TwoProcessesWalkingAtOnceLoseNoChange) {
   TempDir dir;
   const QStringList walks = {QStringLiteral("first"), QStringLiteral("second")};
-  std::vector<std::unique_ptr<QProcess>> peers;
-  for (const QString& walk : walks) {
-    auto& peer = peers.emplace_back(std::make_unique<QProcess>());
-    peer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    peer->start(VELLO_HISTORY_PEER, {dir.Path(), walk, QString::number(kPages)});
-    ASSERT_TRUE(peer->waitForStarted(10000));
-  }
-  for (auto& peer : peers) {
-    while (!peer->canReadLine()) ASSERT_TRUE(peer->waitForReadyRead(10000));
-  }
-  for (auto& peer : peers) peer->write("go\n");
-  for (auto& peer : peers) ASSERT_TRUE(peer->waitForBytesWritten(10000));
-  for (auto& peer : peers) {
-    ASSERT_TRUE(peer->waitForFinished(60000));
-    EXPECT_EQ(peer->exitCode(), 0);
-  }
+  QList<QStringList> argument_lists;
+  for (const QString& walk : walks) argument_lists.append({dir.Path(), walk, QString::number(kPages)});
+  const QString failure = RunPeersTogether(VELLO_HISTORY_PEER, argument_lists, 60000);
+  ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
 
   QStringList visited;
   for (const HistoryEntry& entry : HistoryStore(dir.Path()).Entries()) visited.append(entry.address);
