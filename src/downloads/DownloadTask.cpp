@@ -44,7 +44,11 @@ DownloadTask* DownloadTask::FromList(const DownloadListEntry& entry, const QStri
   return task;
 }
 
-DownloadTask::~DownloadTask() { Stop(0ms); }
+// Nobody waits for the worker, and nobody hears of it.
+DownloadTask::~DownloadTask() {
+  EndRun(0ms);
+  if (activity_) activity_->SetActive(this, false);
+}
 
 QString DownloadTask::FullPath() const { return QDir::cleanPath(request_.folder + u'/' + request_.file_name); }
 
@@ -86,18 +90,21 @@ void DownloadTask::Launch(bool resume, bool mark_incomplete) {
 }
 
 void DownloadTask::Stop(std::chrono::milliseconds limit) {
-  if (IsRunning()) {
-    gate_->Close();
-    if (const qint64 total = gate_->RecordedTotal(); total >= 0) total_ = total;
-    if (worker_) QMetaObject::invokeMethod(worker_, &DownloadWorker::Abort, Qt::QueuedConnection);
-    worker_thread_->wait(QDeadlineTimer(limit));
-    // A worker still ending finishes on its own; what it reports is dropped.
-    ++run_id_;
-    worker_thread_ = nullptr;
-    worker_ = nullptr;
-  }
+  EndRun(limit);
   SetActivity();
   emit Changed();
+}
+
+void DownloadTask::EndRun(std::chrono::milliseconds limit) {
+  if (!IsRunning()) return;
+  gate_->Close();
+  if (const qint64 total = gate_->RecordedTotal(); total >= 0) total_ = total;
+  if (worker_) QMetaObject::invokeMethod(worker_, &DownloadWorker::Abort, Qt::QueuedConnection);
+  worker_thread_->wait(QDeadlineTimer(limit));
+  // A worker still ending finishes on its own; what it reports is dropped.
+  ++run_id_;
+  worker_thread_ = nullptr;
+  worker_ = nullptr;
 }
 
 void DownloadTask::TogglePause() {

@@ -67,6 +67,7 @@ class DownloadTask : public QObject {
 
  private:
   void Launch(bool resume, bool mark_incomplete);
+  void EndRun(std::chrono::milliseconds limit);
   void OnHeaders(int run_id, qint64 total, qint64 start_bytes);
   void OnProgress(const RunReport& report);
   void OnEnded(const RunResult& result);

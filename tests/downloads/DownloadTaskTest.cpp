@@ -168,7 +168,9 @@ TEST_F(DownloadTaskTest, PauseAndDeleteAbortTheRequest) {
   task->Start();
   ASSERT_TRUE(WaitUntil([&] { return FileSize() == kHalf + 1000; }, kWait));
   EXPECT_EQ(server_.OpenConnections(), 1);
+  EXPECT_TRUE(activity_.AnyActive());
   task.reset();
+  EXPECT_FALSE(activity_.AnyActive());
   EXPECT_TRUE(WaitUntil([&] { return server_.OpenConnections() == 0; }, kWait));
   EXPECT_EQ(FileSize(), kHalf + 1000);
 }
