@@ -179,7 +179,8 @@ SafeName SafeBaseName(const QString& name) {
   }
   cleaned = ShortenKeepingExtension(TrimDotsAndBlanks(cleaned));
   if (cleaned.isEmpty()) cleaned = kUnnamed;
-  if (IsDeviceName(cleaned)) cleaned.prepend(u'_');
+  // The mark may push a name at the limit over it.
+  if (IsDeviceName(cleaned)) cleaned = ShortenKeepingExtension(u'_' + cleaned);
   return {cleaned, cleaned != name};
 }
 

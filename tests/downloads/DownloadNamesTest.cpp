@@ -94,6 +94,11 @@ TEST(DownloadNameTest, LongNamesAreCutInWholeCharactersKeepingTheExtension) {
   EXPECT_LE(cut.name.toUtf8().size(), 240);
   EXPECT_EQ(cut.name.size() % 2, 0);
   EXPECT_TRUE(cut.name.toUtf8().isValidUtf8());
+  // A reserved device name at the limit stays within it once marked.
+  const SafeName device = SafeBaseName(QStringLiteral("CON.") + QString(300, QChar(0xfffd)));
+  EXPECT_TRUE(device.name.startsWith(u"_CON."));
+  EXPECT_LE(device.name.toUtf8().size(), 240);
+  EXPECT_EQ(SafeBaseName(device.name).name, device.name);
   // The cut name is one that can really be created, with room for "(n)".
   TempDir dir;
   QFile file(dir.Path(FreeFileName(dir.Path(), safe.name + QStringLiteral("(99)"))));
