@@ -1,7 +1,7 @@
 #include "app/AdFilterToggles.h"
 
 #include "app/AppConfig.h"
-#include "app/Commands.h"
+#include "commands/Commands.h"
 
 int* AdFilterToggles::FieldOf(int id) const {
   switch (id) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CommandHandler.h"
+#include "commands/CommandHandler.h"
 
 struct AppConfig;
 

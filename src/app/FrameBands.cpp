@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/AppConfig.h"
-#include "app/Commands.h"
 #include "app/ConfigStore.h"
+#include "commands/Commands.h"
 
 namespace frame_bands {
 namespace {

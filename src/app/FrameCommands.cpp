@@ -6,8 +6,6 @@
 #include <QWebEngineView>
 #include <algorithm>
 
-#include "app/AcceleratorTable.h"
-#include "app/Commands.h"
 #include "app/FrameBands.h"
 #include "app/MainFrame.h"
 #include "app/XMenuBar.h"
@@ -15,6 +13,8 @@
 #include "browsing/InternalPages.h"
 #include "browsing/InternalSchemeHandler.h"
 #include "browsing/TabHost.h"
+#include "commands/AcceleratorTable.h"
+#include "commands/Commands.h"
 
 namespace {
 

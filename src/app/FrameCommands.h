@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include "app/CommandHandler.h"
+#include "commands/CommandHandler.h"
 
 class MainFrame;
 

@@ -5,7 +5,6 @@
 #include "app/AppConfig.h"
 #include "app/BrowsingSession.h"
 #include "app/ClosedPagesMenu.h"
-#include "app/Commands.h"
 #include "app/CpuLoadSampler.h"
 #include "app/MainFrame.h"
 #include "app/MainToolBar.h"
@@ -20,6 +19,7 @@
 #include "browsing/XAddressEdit.h"
 #include "browsing/XSearchBar.h"
 #include "browsing/XSearchEdit.h"
+#include "commands/Commands.h"
 
 FrameFeatures::FrameFeatures(MainFrame& frame, BrowsingSession& session, OfflineMode& offline)
     : frame_(frame),

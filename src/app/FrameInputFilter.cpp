@@ -13,9 +13,9 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
-#include "app/AcceleratorTable.h"
 #include "app/BossKey.h"
-#include "app/CommandRouter.h"
+#include "commands/AcceleratorTable.h"
+#include "commands/CommandRouter.h"
 
 namespace {
 

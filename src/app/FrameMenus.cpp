@@ -1,6 +1,6 @@
 #include "app/FrameMenus.h"
 
-#include "app/Commands.h"
+#include "commands/Commands.h"
 
 namespace frame_menus {
 namespace {

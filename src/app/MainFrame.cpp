@@ -12,11 +12,9 @@
 #include <QWindow>
 
 #include "app/AboutDialog.h"
-#include "app/AcceleratorTable.h"
 #include "app/AppConfig.h"
 #include "app/BossKeyDialog.h"
 #include "app/CloseFrameDialog.h"
-#include "app/Commands.h"
 #include "app/FrameCaption.h"
 #include "app/FrameCommands.h"
 #include "app/FrameInputFilter.h"
@@ -34,6 +32,8 @@
 #include "browsing/TabHost.h"
 #include "browsing/UntrustedText.h"
 #include "browsing/XTabBar.h"
+#include "commands/AcceleratorTable.h"
+#include "commands/Commands.h"
 #include "platform/Registry.h"
 
 namespace {

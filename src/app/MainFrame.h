@@ -9,10 +9,10 @@
 
 #include "app/AdFilterToggles.h"
 #include "app/BossKey.h"
-#include "app/CommandRouter.h"
 #include "app/FrameBands.h"
 #include "app/FullScreenReveal.h"
-#include "app/PendingCommands.h"
+#include "commands/CommandRouter.h"
+#include "commands/PendingCommands.h"
 
 struct AppConfig;
 class BrowserView;

@@ -1,7 +1,7 @@
 #include "app/SessionCommands.h"
 
-#include "app/Commands.h"
 #include "app/SessionRecords.h"
+#include "commands/Commands.h"
 
 SessionCommands::SessionCommands(SessionRecords& records, OpenRightOfActive open)
     : records_(records), open_(std::move(open)) {}

@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "app/CommandHandler.h"
+#include "commands/CommandHandler.h"
 
 class SessionRecords;
 

@@ -2,9 +2,9 @@
 
 #include <QKeySequence>
 
-#include "app/AcceleratorTable.h"
-#include "app/CommandRouter.h"
-#include "app/Commands.h"
+#include "commands/AcceleratorTable.h"
+#include "commands/CommandRouter.h"
+#include "commands/Commands.h"
 
 namespace {
 

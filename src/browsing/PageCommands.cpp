@@ -12,7 +12,6 @@
 #include <QWebEngineView>
 
 #include "app/AppConfig.h"
-#include "app/Commands.h"
 #include "app/ConfigStore.h"
 #include "browsing/BrowserView.h"
 #include "browsing/EnginePage.h"
@@ -26,6 +25,7 @@
 #include "browsing/PageZoom.h"
 #include "browsing/TabHost.h"
 #include "browsing/UrlShortcutFile.h"
+#include "commands/Commands.h"
 #include "common/AtomicFile.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <optional>
 
-#include "app/CommandHandler.h"
 #include "browsing/FileTypeChoice.h"
+#include "commands/CommandHandler.h"
 
 struct AppConfig;
 class BrowserView;

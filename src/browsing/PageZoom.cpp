@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "app/Commands.h"
+#include "commands/Commands.h"
 
 namespace page_zoom {
 

@@ -14,9 +14,9 @@
 #include "browsing/InternalPages.h"
 #include "browsing/PageSwitchOptions.h"
 #include "browsing/ScriptAddress.h"
-#include "app/Commands.h"
 #include "browsing/TabDetach.h"
 #include "browsing/XTabBar.h"
+#include "commands/Commands.h"
 #include "platform/MemoryTrim.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <QFontMetrics>
 #include <QMenu>
 
-#include "app/Commands.h"
 #include "browsing/TabIcons.h"
 #include "browsing/TabModel.h"
 #include "browsing/UntrustedText.h"
+#include "commands/Commands.h"
 
 namespace {
 

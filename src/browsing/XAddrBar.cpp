@@ -9,11 +9,11 @@
 #include <QToolButton>
 
 #include "app/AppConfig.h"
-#include "app/Commands.h"
 #include "browsing/PaintedPixmap.h"
 #include "browsing/SiteIcon.h"
 #include "browsing/XAddressEdit.h"
 #include "browsing/XWndHistory.h"
+#include "commands/Commands.h"
 
 namespace {
 

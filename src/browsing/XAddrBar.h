@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-#include "app/CommandHandler.h"
 #include "browsing/AddressFixup.h"
 #include "browsing/BarServices.h"
+#include "commands/CommandHandler.h"
 
 class QLabel;
 class QToolButton;

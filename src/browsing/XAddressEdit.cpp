@@ -6,11 +6,11 @@
 #include <QMouseEvent>
 
 #include "app/AppConfig.h"
-#include "app/Commands.h"
 #include "browsing/AddressCompletion.h"
 #include "browsing/EditFieldMenu.h"
 #include "browsing/SearchEngines.h"
 #include "browsing/XWndHistory.h"
+#include "commands/Commands.h"
 #include "history/RecentStore.h"
 
 XAddressEdit::XAddressEdit(const BarServices& services, QWidget* parent) : BarEdit(parent), services_(services) {

@@ -5,11 +5,11 @@
 #include <QPainter>
 #include <QStyleOptionFrame>
 
-#include "app/Commands.h"
 #include "browsing/EditFieldMenu.h"
 #include "browsing/KeywordHistory.h"
 #include "browsing/KeywordSuggestions.h"
 #include "browsing/XWndHistory.h"
+#include "commands/Commands.h"
 
 XSearchEdit::XSearchEdit(const BarServices& services, QWidget* parent) : BarEdit(parent), services_(services) {
   setObjectName(QStringLiteral("XSearchEdit"));

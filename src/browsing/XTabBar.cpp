@@ -8,10 +8,10 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
-#include "app/Commands.h"
 #include "browsing/TabMenuBuilder.h"
 #include "browsing/TabModel.h"
 #include "browsing/UntrustedText.h"
+#include "commands/Commands.h"
 
 namespace {
 

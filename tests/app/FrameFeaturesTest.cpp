@@ -14,12 +14,11 @@
 #include <memory>
 
 #include "TempDir.h"
-#include "WaitUntil.h"
 #include "TestHttpServer.h"
+#include "WaitUntil.h"
 #include "app/AppConfig.h"
 #include "app/BrowsingSession.h"
 #include "app/ClosedPagesMenu.h"
-#include "app/Commands.h"
 #include "app/FrameFeatures.h"
 #include "app/MainFrame.h"
 #include "app/MainToolBar.h"
@@ -31,8 +30,9 @@
 #include "browsing/TabHost.h"
 #include "browsing/XAddrBar.h"
 #include "browsing/XAddressEdit.h"
-#include "history/HistoryStore.h"
+#include "commands/Commands.h"
 #include "common/IniFile.h"
+#include "history/HistoryStore.h"
 #include "platform/FileRegistry.h"
 
 // The frame as the program assembles it: the real bars in their bands, the

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include "TempDir.h"
 #include "app/AppConfig.h"
 #include "app/FrameBands.h"
 #include "app/FrameCaption.h"
+#include "app/FrameMenus.h"
 #include "app/FullScreenReveal.h"
-#include "app/Commands.h"
+#include "commands/AcceleratorTable.h"
+#include "commands/Commands.h"
 #include "common/IniFile.h"
 
 namespace {
@@ -75,6 +79,24 @@ TEST(FrameBandsTest, ToggleWritesTheOptionAtOnce) {
   }
   EXPECT_FALSE(frame_bands::BandOfCommand(kCmdNewTab));
   EXPECT_FALSE(frame_bands::BandOfCommand(0));
+}
+
+TEST(FrameMenusTest, EveryMenuItemHasATextAndEveryAltKeyOpensAMenu) {
+  const QList<MenuDefinition>& menus = frame_menus::Menus();
+  ASSERT_EQ(menus.size(), 6);
+  QSet<int> open_commands;
+  for (const MenuDefinition& menu : menus) {
+    open_commands.insert(menu.open_command);
+    // Alt and the title's underlined letter: "文件(&F)" opens with Alt+F.
+    const QChar letter = menu.title.at(menu.title.indexOf(QLatin1Char('&')) + 1);
+    EXPECT_EQ(accelerators::KeysOf(menu.open_command),
+              QKeyCombination(Qt::AltModifier, Qt::Key(Qt::Key_A + (letter.unicode() - 'A'))))
+        << menu.title.toStdString();
+  }
+  EXPECT_EQ(open_commands, QSet<int>({kCmdOpenFileMenu, kCmdOpenEditMenu, kCmdOpenViewMenu, kCmdOpenFavoritesMenu,
+                                      kCmdOpenToolsMenu, kCmdOpenHelpMenu}));
+  EXPECT_TRUE(frame_menus::Commands().contains(kCmdExit));
+  EXPECT_TRUE(frame_menus::Commands().contains(kCmdToggleStatusBar));
 }
 
 }  // namespace

@@ -13,12 +13,10 @@
 #include <QWebEngineView>
 
 #include "TempDir.h"
-#include "WaitUntil.h"
 #include "TestHttpServer.h"
-#include "app/AcceleratorTable.h"
+#include "WaitUntil.h"
 #include "app/AppConfig.h"
 #include "app/CloseFrameDialog.h"
-#include "app/Commands.h"
 #include "app/GlobalHotKey.h"
 #include "app/MainFrame.h"
 #include "app/X11GlobalHotKey.h"
@@ -28,6 +26,8 @@
 #include "browsing/BrowserView.h"
 #include "browsing/TabHost.h"
 #include "browsing/XTabBar.h"
+#include "commands/AcceleratorTable.h"
+#include "commands/Commands.h"
 #include "common/IniFile.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "TempDir.h"
 #include "app/AppConfig.h"
-#include "app/Commands.h"
 #include "app/SessionCommands.h"
+#include "commands/Commands.h"
 #include "history/HistoryService.h"
 #include "history/HistoryStore.h"
 #include "history/OpenPagesTracker.h"

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "BarsFixture.h"
-#include "app/Commands.h"
 #include "browsing/EditFieldMenu.h"
 #include "browsing/XAddressEdit.h"
+#include "commands/Commands.h"
 
 namespace {
 

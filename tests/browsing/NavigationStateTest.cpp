@@ -3,8 +3,8 @@
 #include "QtPrinters.h"
 #include "browsing/InternalPages.h"
 #include "browsing/NavigationState.h"
-#include "app/Commands.h"
 #include "browsing/PageZoom.h"
+#include "commands/Commands.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QSignalSpy>
 
 #include "QtPrinters.h"
-#include "app/Commands.h"
 #include "browsing/TabModel.h"
+#include "commands/Commands.h"
 
 namespace {
 

@@ -12,10 +12,9 @@
 #include <optional>
 
 #include "TempDir.h"
-#include "WaitUntil.h"
 #include "TestHttpServer.h"
+#include "WaitUntil.h"
 #include "app/AppConfig.h"
-#include "app/Commands.h"
 #include "browsing/BrowserProfile.h"
 #include "browsing/BrowserView.h"
 #include "browsing/EnginePage.h"
@@ -26,6 +25,7 @@
 #include "browsing/PagePropertiesDialog.h"
 #include "browsing/TabHost.h"
 #include "browsing/XTabBar.h"
+#include "commands/Commands.h"
 #include "common/IniFile.h"
 #include "platform/FileRegistry.h"
 

@@ -1,8 +1,8 @@
-#include "app/AcceleratorTable.h"
+#include "commands/AcceleratorTable.h"
 
 #include <algorithm>
 
-#include "app/Commands.h"
+#include "commands/Commands.h"
 
 namespace accelerators {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/CommandHandler.h"
+#include "commands/CommandHandler.h"
 
 // Offers a command to its handlers in the frame's order: the frame's own
 // table, the bars, the tabs, the favorites (identifiers below 20000 only),

@@ -1,8 +1,8 @@
-#include "app/CommandRouter.h"
+#include "commands/CommandRouter.h"
 
 #include <algorithm>
 
-#include "app/Commands.h"
+#include "commands/Commands.h"
 
 void CommandRouter::Add(Stage stage, CommandHandler* handler) {
   const auto after = std::upper_bound(entries_.begin(), entries_.end(), stage,

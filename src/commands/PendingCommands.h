@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-#include "app/CommandHandler.h"
+#include "commands/CommandHandler.h"
 
 // The last stop of the router: the commands of menus and accelerators whose
 // feature is not built yet. It takes them so that they go nowhere else, does

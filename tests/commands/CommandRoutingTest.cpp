@@ -3,11 +3,10 @@
 #include <QSet>
 #include <map>
 
-#include "app/AcceleratorTable.h"
-#include "app/CommandRouter.h"
-#include "app/Commands.h"
-#include "app/FrameMenus.h"
-#include "app/PendingCommands.h"
+#include "commands/AcceleratorTable.h"
+#include "commands/CommandRouter.h"
+#include "commands/Commands.h"
+#include "commands/PendingCommands.h"
 
 namespace {
 
@@ -111,24 +110,6 @@ TEST(AcceleratorTableTest, NoKeyIsBoundTwice) {
     EXPECT_TRUE(inserted) << "key " << accelerator.keys.toCombined() << " sends " << it->second << " and "
                           << accelerator.command;
   }
-}
-
-TEST(FrameMenusTest, EveryMenuItemHasATextAndEveryAltKeyOpensAMenu) {
-  const QList<MenuDefinition>& menus = frame_menus::Menus();
-  ASSERT_EQ(menus.size(), 6);
-  QSet<int> open_commands;
-  for (const MenuDefinition& menu : menus) {
-    open_commands.insert(menu.open_command);
-    // Alt and the title's underlined letter: "文件(&F)" opens with Alt+F.
-    const QChar letter = menu.title.at(menu.title.indexOf(QLatin1Char('&')) + 1);
-    EXPECT_EQ(accelerators::KeysOf(menu.open_command),
-              QKeyCombination(Qt::AltModifier, Qt::Key(Qt::Key_A + (letter.unicode() - 'A'))))
-        << menu.title.toStdString();
-  }
-  EXPECT_EQ(open_commands, QSet<int>({kCmdOpenFileMenu, kCmdOpenEditMenu, kCmdOpenViewMenu, kCmdOpenFavoritesMenu,
-                                      kCmdOpenToolsMenu, kCmdOpenHelpMenu}));
-  EXPECT_TRUE(frame_menus::Commands().contains(kCmdExit));
-  EXPECT_TRUE(frame_menus::Commands().contains(kCmdToggleStatusBar));
 }
 
 }  // namespace
