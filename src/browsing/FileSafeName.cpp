@@ -1,6 +1,6 @@
 #include "browsing/FileSafeName.h"
 
-#include <QStringList>
+#include "common/DeviceFileNames.h"
 
 namespace {
 
@@ -11,15 +11,6 @@ constexpr char16_t kReplacement = u'_';
 bool IsReserved(QChar c) {
   static const QString kReservedCharacters = QStringLiteral("\\/:*?\"<>|");
   return c.unicode() < 0x20 || c.unicode() == 0x7f || kReservedCharacters.contains(c);
-}
-
-bool IsDeviceName(const QString& name) {
-  static const QStringList kDevices = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
-                                       QStringLiteral("NUL")};
-  const QString stem = name.section(u'.', 0, 0).trimmed().toUpper();
-  if (kDevices.contains(stem)) return true;
-  return stem.size() == 4 && (stem.startsWith(u"COM") || stem.startsWith(u"LPT")) && stem[3] >= u'1' &&
-         stem[3] <= u'9';
 }
 
 QString TrimDotsAndBlanks(const QString& text) {
@@ -54,6 +45,6 @@ QString FileSafeName(const QString& title, const QString& fallback) {
     name = TrimDotsAndBlanks(name.left(cut));
   }
   if (name.isEmpty()) return fallback;
-  if (IsDeviceName(name)) name.prepend(kReplacement);
+  if (IsDeviceFileName(name)) name.prepend(kReplacement);
   return name;
 }

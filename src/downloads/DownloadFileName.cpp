@@ -1,9 +1,9 @@
 #include "downloads/DownloadFileName.h"
 
 #include <QFileInfo>
-#include <QStringList>
 
 #include "common/CodePage.h"
+#include "common/DeviceFileNames.h"
 #include "downloads/DownloadStatus.h"
 
 namespace download_name {
@@ -42,15 +42,6 @@ QByteArray PercentUnescape(QByteArrayView text, bool plus_is_blank) {
 bool IsReservedChar(char32_t c) {
   return c < 0x20 || c == 0x7f || (c >= 0x80 && c < 0xa0) || c == u'\\' || c == u'/' || c == u':' ||
          c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' || c == u'|';
-}
-
-bool IsDeviceName(const QString& name) {
-  static const QStringList kDevices = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
-                                       QStringLiteral("NUL")};
-  const QString stem = name.section(u'.', 0, 0).trimmed().toUpper();
-  if (kDevices.contains(stem)) return true;
-  return stem.size() == 4 && (stem.startsWith(u"COM") || stem.startsWith(u"LPT")) && stem[3] >= u'1' &&
-         stem[3] <= u'9';
 }
 
 QString TrimDotsAndBlanks(const QString& text) {
@@ -180,7 +171,7 @@ SafeName SafeBaseName(const QString& name) {
   cleaned = ShortenKeepingExtension(TrimDotsAndBlanks(cleaned));
   if (cleaned.isEmpty()) cleaned = kUnnamed;
   // The mark may push a name at the limit over it.
-  if (IsDeviceName(cleaned)) cleaned = ShortenKeepingExtension(u'_' + cleaned);
+  if (IsDeviceFileName(cleaned)) cleaned = ShortenKeepingExtension(u'_' + cleaned);
   return {cleaned, cleaned != name};
 }
 
