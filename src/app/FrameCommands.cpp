@@ -1,7 +1,6 @@
 #include "app/FrameCommands.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QLineEdit>
 #include <QWebEngineView>
 #include <algorithm>
@@ -19,11 +18,9 @@
 namespace {
 
 constexpr int kFrameCommands[] = {
-    kCmdNewTab,        kCmdOpenBlankTab,     kCmdDuplicateTab,   kCmdOpenClipboard, kCmdCloseActiveTab,
-    kCmdCloseEveryTab, kCmdPreviousTab,      kCmdNextTab,        kCmdStartPageTab,  kCmdExit,
-    kCmdFullScreen,    kCmdFullScreenMenu,   kCmdAbout,          kCmdAddressList,   kCmdFocusAddress,
-    kCmdNextPane,      kCmdOptions,          kCmdOpenFormPage,   kCmdRefreshKey,    kCmdAdFilterSection,
-    kCmdProxySection,  kCmdDownloadSection,  kCmdSelectLastTab,
+    kCmdExit,          kCmdFullScreen,     kCmdFullScreenMenu, kCmdAbout,           kCmdAddressList,
+    kCmdFocusAddress,  kCmdNextPane,       kCmdOptions,        kCmdOpenFormPage,    kCmdRefreshKey,
+    kCmdAdFilterSection, kCmdProxySection, kCmdDownloadSection,
 };
 
 // The find bar comes with the find feature, which takes its toggle.
@@ -51,8 +48,7 @@ QString PageOfCommand(int id) {
 
 bool FrameCommands::Handles(int id) const {
   return std::find(std::begin(kFrameCommands), std::end(kFrameCommands), id) != std::end(kFrameCommands) ||
-         IsBandToggle(id) || accelerators::IsEditCommand(id) || (id >= kCmdOpenFileMenu && id <= kCmdOpenHelpMenu) ||
-         (id >= kCmdSelectTab1 && id <= kCmdSelectTab8);
+         IsBandToggle(id) || accelerators::IsEditCommand(id) || (id >= kCmdOpenFileMenu && id <= kCmdOpenHelpMenu);
 }
 
 bool FrameCommands::CanOpenPageOf(int id) const {
@@ -71,7 +67,7 @@ CommandHandler::State FrameCommands::StateOf(int id) const {
 bool FrameCommands::HandleCommand(int id) {
   if (!Handles(id)) return false;
   if (!CanOpenPageOf(id)) return true;
-  if (HandleTabCommand(id)) return true;
+  if (OpenPageOf(id)) return true;
   if (const std::optional<Band> band = frame_bands::BandOfCommand(id)) {
     frame_.ToggleBand(*band);
     return true;
@@ -109,44 +105,9 @@ bool FrameCommands::HandleCommand(int id) {
   return true;
 }
 
-bool FrameCommands::HandleTabCommand(int id) {
+bool FrameCommands::OpenPageOf(int id) {
   TabHost& tabs = frame_.Tabs();
-  TabModel& model = tabs.Model();
   switch (id) {
-    case kCmdNewTab:
-      tabs.OpenTabRightOfActive(internal_pages::kStart);
-      return true;
-    case kCmdOpenBlankTab:
-      tabs.OpenTabRightOfActive(internal_pages::kAboutBlank);
-      return true;
-    case kCmdDuplicateTab:
-      if (model.ActivePosition() >= 0) tabs.OpenTabRightOfActive(model.AddressAt(model.ActivePosition()));
-      return true;
-    case kCmdOpenClipboard:
-      OpenClipboardText();
-      return true;
-    case kCmdCloseActiveTab:
-      if (model.ActivePosition() >= 0) model.Close(model.ActivePosition());
-      return true;
-    case kCmdCloseEveryTab:
-      model.CloseAll();
-      if (model.Count() == 0) tabs.OpenTab(0, internal_pages::kStart, true);
-      return true;
-    case kCmdPreviousTab:
-      model.ActivatePrevious();
-      return true;
-    case kCmdNextTab:
-      model.ActivateNext();
-      return true;
-    case kCmdSelectLastTab:
-      model.Activate(model.Count() - 1);
-      return true;
-    case kCmdStartPageTab: {
-      const int position = model.FindByAddress(internal_pages::kStart);
-      if (position >= 0) model.Activate(position);
-      else tabs.OpenTab(model.Count(), internal_pages::kStart, true);
-      return true;
-    }
     case kCmdOptions:
       tabs.OpenTabRightOfActive(internal_pages::kConfig);
       return true;
@@ -163,10 +124,7 @@ bool FrameCommands::HandleTabCommand(int id) {
       OpenOptionsSection(QStringLiteral("m_download"));
       return true;
     default:
-      if (id < kCmdSelectTab1 || id > kCmdSelectTab8) return false;
-      // A number past the last tab changes nothing.
-      model.Activate(id - kCmdSelectTab1);
-      return true;
+      return false;
   }
 }
 
@@ -175,11 +133,6 @@ void FrameCommands::OpenOptionsSection(const QString& element_id) {
   // The section's button is clicked once the options page has loaded.
   if (BrowserView* view = tabs.ViewAt(tabs.OpenTabRightOfActive(internal_pages::kConfig)))
     view->SetPendingClick(element_id);
-}
-
-void FrameCommands::OpenClipboardText() {
-  const QString text = QGuiApplication::clipboard()->text().trimmed();
-  frame_.Tabs().OpenTabRightOfActive(text.isEmpty() ? internal_pages::kAboutBlank : text);
 }
 
 void FrameCommands::Edit(int id) {

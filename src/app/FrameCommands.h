@@ -5,10 +5,10 @@
 
 class MainFrame;
 
-// The frame's own command table, first stop of the router: the tab
-// commands on the frame's tabs, exit, the bar toggles, full screen, the
-// about dialog, the focus commands, opening the menu bar's menus and the
-// standard edit identifiers.
+// The frame's own command table, first stop of the router: exit, the bar
+// toggles, full screen, the about dialog, the program's pages (options,
+// forms), the focus commands, opening the menu bar's menus and the standard
+// edit identifiers. The tabs' commands are the tabs' own handler's.
 class FrameCommands : public CommandHandler {
  public:
   explicit FrameCommands(MainFrame& frame) : frame_(frame) {}
@@ -18,10 +18,10 @@ class FrameCommands : public CommandHandler {
   State StateOf(int id) const override;
 
  private:
-  bool HandleTabCommand(int id);
+  // Opens the program's page of `id` right of the active tab; false for other commands.
+  bool OpenPageOf(int id);
   // False for a command that opens one of the program's pages not shipped yet.
   bool CanOpenPageOf(int id) const;
-  void OpenClipboardText();
   // The options page right of the active tab, showing the section of `element_id`.
   void OpenOptionsSection(const QString& element_id);
   void Edit(int id);

@@ -29,7 +29,9 @@
 #include "browsing/HungTabWatchdog.h"
 #include "browsing/InternalPages.h"
 #include "browsing/PageZoom.h"
+#include "browsing/TabCommands.h"
 #include "browsing/TabHost.h"
+#include "browsing/TabMenuBuilder.h"
 #include "browsing/UntrustedText.h"
 #include "browsing/XTabBar.h"
 #include "commands/AcceleratorTable.h"
@@ -44,10 +46,11 @@ constexpr int kInitialBarWidth = 250;
 constexpr int kBarRowHeight = 26;
 constexpr int kStatusBarHeight = 22;
 
-// Every command a menu item or an accelerator sends: what no handler takes
-// yet is the pending handler's.
+// Every command a menu item, the tab strip's menu or an accelerator sends:
+// what no handler takes yet is the pending handler's.
 QSet<int> MenuAndKeyCommands() {
   QSet<int> ids = frame_menus::Commands();
+  for (const int id : TabMenuBuilder::Commands()) ids.insert(id);
   for (const Accelerator& accelerator : accelerators::Table()) ids.insert(accelerator.command);
   return ids;
 }
@@ -70,6 +73,7 @@ MainFrame::MainFrame(AppConfig& config, QWebEngineProfile* profile, std::unique_
       config_(config),
       tabs_(new TabHost(config, profile, this)),
       frame_commands_(std::make_unique<FrameCommands>(*this)),
+      tab_commands_(std::make_unique<TabCommands>(*tabs_, config)),
       ad_filter_toggles_(config),
       pending_commands_(MenuAndKeyCommands()),
       hot_key_(std::move(hot_key)),
@@ -108,6 +112,7 @@ MainFrame::~MainFrame() {
 
 void MainFrame::RegisterHandlers() {
   router_.Add(CommandRouter::Stage::kFrame, frame_commands_.get());
+  router_.Add(CommandRouter::Stage::kTabs, tab_commands_.get());
   router_.Add(CommandRouter::Stage::kRest, &ad_filter_toggles_);
   router_.Add(CommandRouter::Stage::kPending, &pending_commands_);
 }
@@ -380,6 +385,9 @@ void MainFrame::mousePressEvent(QMouseEvent* event) {
 }
 
 void MainFrame::ConnectTabs() {
+  XTabBar* strip = tabs_->Bar();
+  connect(strip, &XTabBar::CommandRequested, this, [this](int id, int tab) { router_.Route(id, tab); });
+  strip->SetCommandTest([this](int id) { return router_.StateOf(id).enabled; });
   connect(tabs_, &TabHost::ActiveViewChanged, this, [this](BrowserView* view) {
     status_text_->clear();
     progress_text_->clear();

@@ -24,6 +24,7 @@ class QBoxLayout;
 class QLabel;
 class QSplitter;
 class QWebEngineProfile;
+class TabCommands;
 class TabHost;
 class XMenuBar;
 class XTitleBar;
@@ -128,6 +129,7 @@ class MainFrame : public QWidget {
   TabHost* tabs_;
   CommandRouter router_;
   std::unique_ptr<FrameCommands> frame_commands_;
+  std::unique_ptr<TabCommands> tab_commands_;
   AdFilterToggles ad_filter_toggles_;
   PendingCommands pending_commands_;
   std::unique_ptr<GlobalHotKey> hot_key_;

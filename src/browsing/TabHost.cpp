@@ -9,14 +9,12 @@
 #include <QWebEngineView>
 
 #include "app/AppConfig.h"
-#include "app/ConfigStore.h"
 #include "browsing/EnginePage.h"
 #include "browsing/InternalPages.h"
 #include "browsing/PageSwitchOptions.h"
 #include "browsing/ScriptAddress.h"
 #include "browsing/TabDetach.h"
 #include "browsing/XTabBar.h"
-#include "commands/Commands.h"
 #include "platform/MemoryTrim.h"
 
 namespace {
@@ -49,7 +47,6 @@ TabHost::TabHost(AppConfig& config, QWebEngineProfile* profile, QWidget* parent_
   connect(&model_, &TabModel::TabClosed, this,
           [this](int position, int tab_id, bool) { OnTabClosed(position, tab_id); });
   connect(&model_, &TabModel::ActiveChanged, this, [this](int position, int) { OnActiveChanged(position); });
-  connect(bar_, &XTabBar::CommandRequested, this, &TabHost::OnStripCommand);
   connect(bar_, &XTabBar::DetachRequested, this, &TabHost::Detach);
 }
 
@@ -76,6 +73,15 @@ int TabHost::OpenTab(int position, const QString& address, bool activate) {
 
 int TabHost::OpenTabRightOfActive(const QString& address) {
   return OpenTab(model_.ActivePosition() + 1, address, true);
+}
+
+void TabHost::CloseAll() {
+  model_.CloseAll();
+  OpenStartPageWhenEmpty();
+}
+
+void TabHost::OpenStartPageWhenEmpty() {
+  if (model_.Count() == 0) OpenTab(0, internal_pages::kStart, true);
 }
 
 BrowserView* TabHost::ViewAt(int position) const { return views_.value(model_.IdAt(position)); }
@@ -168,7 +174,7 @@ void TabHost::OnTabClosed(int, int tab_id) {
     host_view_->removeWidget(view);
     view->deleteLater();
   }
-  if (model_.Count() == 0 && !model_.IsClosingAll()) OpenTab(0, internal_pages::kStart, true);
+  if (!model_.IsClosingAll()) OpenStartPageWhenEmpty();
   QTimer::singleShot(kTrimDelayMs, this, [] {
     if (platform::ResidentBytes() > kTrimAboveBytes) platform::ReturnFreeMemory();
   });
@@ -211,47 +217,6 @@ void TabHost::ShowPopupBlockedTip() {
   QWidget* frame = bar_->window();
   const QPoint corner(frame->width() - kTipFromRight, frame->height() - kTipFromBottom);
   QToolTip::showText(frame->mapToGlobal(corner), kPopupBlockedTip, frame);
-}
-
-void TabHost::OnStripCommand(int id, int position) {
-  switch (id) {
-    case kCmdNewTab:
-      OpenTabRightOfActive(internal_pages::kStart);
-      break;
-    case kCmdCloseTab:
-      model_.Close(position);
-      break;
-    case kCmdCloseOtherTabs:
-      model_.CloseOthers();
-      break;
-    case kCmdCloseAllTabs:
-      model_.CloseAll();
-      if (model_.Count() == 0) OpenTab(0, internal_pages::kStart, true);
-      break;
-    case kCmdLockTabs:
-      config_.tab_lock = config_.tab_lock ? 0 : 1;
-      model_.SetLocked(config_.tab_lock != 0);
-      break;
-    case kCmdToggleHomePage:
-      ToggleHomePage(position);
-      break;
-    default:
-      emit CommandRequested(id, position);
-      break;
-  }
-}
-
-void TabHost::ToggleHomePage(int position) {
-  const QString address = model_.AddressAt(position);
-  if (address.isEmpty()) return;
-  if (config_.home_pages.contains(address)) {
-    config_.home_pages.removeAll(address);
-  } else {
-    config_.home_pages.append(address);
-    config_.home_type = 2;
-    WriteConfigInt(config_, QStringLiteral("Main"), QStringLiteral("HomeType"), config_.home_type);
-  }
-  WriteHomePages(config_);
 }
 
 void TabHost::Detach(int position) {

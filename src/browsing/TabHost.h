@@ -37,6 +37,8 @@ class TabHost : public QObject {
   int OpenTab(int position, const QString& address, bool activate);
   // Right of the active tab (at 0 with none), activated.
   int OpenTabRightOfActive(const QString& address);
+  // From the last to the first; the frame is then left with the start page.
+  void CloseAll();
   BrowserView* ViewAt(int position) const;
   BrowserView* ViewOf(int tab_id) const { return views_.value(tab_id); }
   BrowserView* ActiveView() const;
@@ -62,8 +64,6 @@ class TabHost : public QObject {
   void AddFavoriteRequested(const QString& address, const QString& title);
   // Tab or Shift+Tab left the active page.
   void FocusLeavesPage(bool forward);
-  // A strip command that is not the tabs' business (favorites …).
-  void CommandRequested(int id, int position);
 
  private:
   BrowserView* CreateView(int tab_id);
@@ -74,8 +74,8 @@ class TabHost : public QObject {
   void NavigateView(BrowserView& view, const QString& address);
   void OnNewWindow(int requester_id, QWebEngineNewWindowRequest& request);
   void ShowPopupBlockedTip();
-  void OnStripCommand(int id, int position);
-  void ToggleHomePage(int position);
+  // A frame with no tab shows the start page.
+  void OpenStartPageWhenEmpty();
   void Detach(int position);
   bool IsActive(int tab_id) const;
 

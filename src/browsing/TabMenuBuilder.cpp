@@ -23,7 +23,14 @@ QAction* AddCommand(QMenu* menu, int id, const QString& text) {
 TabMenuBuilder::TabMenuBuilder(const TabModel& model, const TabIcons& icons)
     : model_(model), icons_(icons) {}
 
-QMenu* TabMenuBuilder::ContextMenu(bool is_home_page, QWidget* parent) const {
+const QList<int>& TabMenuBuilder::Commands() {
+  static const QList<int> commands = {kCmdCloseTab, kCmdCloseOtherTabs, kCmdCloseAllTabs,
+                                      kCmdLockTabs, kCmdAddToFavorites, kCmdToggleHomePage};
+  return commands;
+}
+
+QMenu* TabMenuBuilder::ContextMenu(bool is_home_page, const std::function<bool(int)>& is_enabled,
+                                   QWidget* parent) const {
   auto* menu = new QMenu(parent);
   AddCommand(menu, kCmdCloseTab, QStringLiteral("关闭当前标签"));
   AddCommand(menu, kCmdCloseOtherTabs, QStringLiteral("关闭其它标签"));
@@ -33,10 +40,12 @@ QMenu* TabMenuBuilder::ContextMenu(bool is_home_page, QWidget* parent) const {
   lock->setCheckable(true);
   lock->setChecked(model_.IsLocked());
   menu->addSeparator();
-  // Shown, but off until the favorites arrive.
-  AddCommand(menu, kCmdAddToFavorites, QStringLiteral("添加到收藏夹"))->setEnabled(false);
+  AddCommand(menu, kCmdAddToFavorites, QStringLiteral("添加到收藏夹"));
   AddCommand(menu, kCmdToggleHomePage,
              is_home_page ? QStringLiteral("从主页里删除") : QStringLiteral("设置为主页"));
+  for (QAction* action : menu->actions()) {
+    if (!action->isSeparator()) action->setEnabled(is_enabled(action->data().toInt()));
+  }
   menu->addSeparator();
   AddTabList(menu);
   return menu;

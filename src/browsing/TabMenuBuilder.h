@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <functional>
+
 class QMenu;
 class QWidget;
 class TabIcons;
@@ -11,9 +14,13 @@ class TabMenuBuilder {
  public:
   TabMenuBuilder(const TabModel& model, const TabIcons& icons);
 
+  // The commands of the menu shown on a right click on a tab.
+  static const QList<int>& Commands();
+
   // Menu 262, shown on a right click on a tab, followed by the list of open
-  // tabs. `is_home_page` turns "设置为主页" into "从主页里删除".
-  QMenu* ContextMenu(bool is_home_page, QWidget* parent) const;
+  // tabs. `is_home_page` turns "设置为主页" into "从主页里删除"; an item is
+  // off while `is_enabled` says no handler takes its command.
+  QMenu* ContextMenu(bool is_home_page, const std::function<bool(int id)>& is_enabled, QWidget* parent) const;
   QMenu* TabListMenu(QWidget* parent) const;
 
  private:

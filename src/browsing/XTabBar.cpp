@@ -11,6 +11,7 @@
 #include "browsing/TabMenuBuilder.h"
 #include "browsing/TabModel.h"
 #include "browsing/UntrustedText.h"
+#include "commands/CommandHandler.h"
 #include "commands/Commands.h"
 
 namespace {
@@ -22,7 +23,10 @@ constexpr int kSpinnerIntervalMs = 50;
 }  // namespace
 
 XTabBar::XTabBar(TabModel* model, QWidget* parent)
-    : QWidget(parent), model_(model), is_home_page_([](const QString&) { return false; }) {
+    : QWidget(parent),
+      model_(model),
+      is_home_page_([](const QString&) { return false; }),
+      is_enabled_([](int) { return true; }) {
   setObjectName(QStringLiteral("XTabBar"));
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -57,6 +61,8 @@ void XTabBar::SetTabIcon(int position, const QIcon& icon) {
 void XTabBar::SetHomePageTest(std::function<bool(const QString&)> is_home_page) {
   is_home_page_ = std::move(is_home_page);
 }
+
+void XTabBar::SetCommandTest(std::function<bool(int)> is_enabled) { is_enabled_ = std::move(is_enabled); }
 
 TabStripLayout XTabBar::Layout() const {
   return TabStripLayout(size(), model_->Count(), model_->FirstVisible());
@@ -165,7 +171,7 @@ void XTabBar::MiddlePress(QPoint point) {
   if (position >= 0) {
     if (!layout.CloseRect(position).contains(point)) model_->Close(position);
   } else if (layout.ButtonAt(point) == Button::kNone) {
-    emit CommandRequested(kCmdNewTab, -1);
+    emit CommandRequested(kCmdNewTab, kActiveTab);
   }
 }
 
@@ -182,7 +188,7 @@ void XTabBar::mouseDoubleClickEvent(QMouseEvent* event) {
   } else if (on_item_body) {
     model_->Close(position);
   } else {
-    emit CommandRequested(kCmdNewTab, -1);
+    emit CommandRequested(kCmdNewTab, kActiveTab);
   }
 }
 
@@ -248,9 +254,9 @@ void XTabBar::RightRelease(QPoint point, QPoint global_point) {
   if (position >= 0) {
     menu_tab_id_ = model_->IdAt(position);
     const TabMenuBuilder builder(*model_, icons_);
-    ShowMenu(builder.ContextMenu(is_home_page_(model_->AddressAt(position)), this), global_point);
+    ShowMenu(builder.ContextMenu(is_home_page_(model_->AddressAt(position)), is_enabled_, this), global_point);
   } else if (layout.ButtonAt(point) == Button::kNone) {
-    emit CommandRequested(kCmdNewTab, -1);
+    emit CommandRequested(kCmdNewTab, kActiveTab);
   }
 }
 
@@ -263,7 +269,7 @@ void XTabBar::PushButton(Button button) {
       model_->ScrollBy(1);
       break;
     case Button::kNewTab:
-      emit CommandRequested(kCmdNewTab, -1);
+      emit CommandRequested(kCmdNewTab, kActiveTab);
       break;
     case Button::kList:
       menu_tab_id_ = 0;
@@ -283,27 +289,14 @@ void XTabBar::ShowMenu(QMenu* menu, QPoint global_point) {
 }
 
 void XTabBar::RunMenuCommand(int id) {
-  const int position = model_->PositionOf(menu_tab_id_);
-  switch (id) {
-    case kCmdCloseTab:
-      model_->Close(position);
-      break;
-    case kCmdCloseOtherTabs:
-      model_->CloseOthers();
-      break;
-    case kCmdCloseAllTabs:
-      model_->CloseAll();
-      break;
-    case kCmdLockTabs:
-    case kCmdAddToFavorites:
-    case kCmdToggleHomePage:
-      emit CommandRequested(id, position);
-      break;
-    default:
-      // The list of open tabs: 1, 2, … in strip order.
-      model_->Activate(id - 1);
-      break;
+  if (!TabMenuBuilder::Commands().contains(id)) {
+    // The list of open tabs: 1, 2, … in strip order.
+    model_->Activate(id - 1);
+    return;
   }
+  // The right-clicked tab may have gone while the menu was open.
+  const int position = model_->PositionOf(menu_tab_id_);
+  if (position >= 0) emit CommandRequested(id, position);
 }
 
 void XTabBar::wheelEvent(QWheelEvent* event) {

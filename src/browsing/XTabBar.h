@@ -11,9 +11,9 @@
 class TabModel;
 
 // The tab strip: draws the model and turns the mouse into model calls.
-// What is not the model's business (a new tab, favorites, home pages, the
-// "TabLock" option, starting a detached process) goes to the frame as
-// signals; the frame follows the model's own signals for everything else.
+// Commands (a new tab, the items of its context menu) and starting a
+// detached process go to the frame as requests; the frame follows the
+// model's own signals for everything else.
 class XTabBar : public QWidget {
   Q_OBJECT
 
@@ -24,6 +24,8 @@ class XTabBar : public QWidget {
   void SetTabIcon(int position, const QIcon& icon);
   // Tells the context menu whether an address is in the "HomePage" list.
   void SetHomePageTest(std::function<bool(const QString& address)> is_home_page);
+  // Tells the context menu whether a command can run (some handler takes it).
+  void SetCommandTest(std::function<bool(int id)> is_enabled);
 
   TabStripLayout Layout() const;
   // The loading arcs turn only while some tab loads.
@@ -33,7 +35,8 @@ class XTabBar : public QWidget {
   QSize minimumSizeHint() const override;
 
  signals:
-  // A command for the frame; `position` is the tab it concerns, -1 for none.
+  // A command for the frame's router; `position` is the tab it concerns,
+  // kActiveTab for none.
   void CommandRequested(int id, int position);
   // The tab at `position` was dropped outside the strip: the frame reads its
   // address, closes it and starts the detach command.
@@ -69,6 +72,7 @@ class XTabBar : public QWidget {
   TabModel* model_;
   TabIcons icons_;
   std::function<bool(const QString&)> is_home_page_;
+  std::function<bool(int)> is_enabled_;
   TabStripPointer pointer_;
   int drag_candidate_id_ = 0;  // pressed and may start a drag
   QPoint press_point_;

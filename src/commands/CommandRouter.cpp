@@ -14,9 +14,9 @@ void CommandRouter::Remove(const CommandHandler* handler) {
   std::erase_if(entries_, [handler](const Entry& entry) { return entry.handler == handler; });
 }
 
-bool CommandRouter::Route(int id) {
+bool CommandRouter::Route(int id, int tab) {
   CommandHandler* handler = HandlerFor(id);
-  return handler && handler->HandleCommand(id);
+  return handler && handler->HandleCommandFor(id, tab);
 }
 
 CommandHandler::State CommandRouter::StateOf(int id) const {

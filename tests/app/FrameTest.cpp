@@ -88,7 +88,7 @@ class FrameTest : public ::testing::Test {
 
   // Takes the frame's own table out and records what the keys send instead.
   void RecordCommands() {
-    frame_->Router().Remove(frame_->Router().HandlerFor(kCmdNewTab));
+    frame_->Router().Remove(frame_->Router().HandlerFor(kCmdExit));
     frame_->Router().Add(CommandRouter::Stage::kFrame, &recorder_);
   }
 

@@ -25,6 +25,8 @@ class XTabBarTest : public ::testing::Test {
       const int at = model_.OpenTab(model_.Count(), "http://x.cn/" + title, true).position;
       model_.SetTitle(at, title);
     }
+    // As the frame's router answers while no favorites handler is there.
+    bar_.SetCommandTest([](int id) { return id != kCmdAddToFavorites; });
     bar_.resize(900, TabStripLayout::kHeight);
     bar_.show();
   }
@@ -253,42 +255,52 @@ struct MenuCommandCase {
   const char* name;
   int clicked;
   int id;
-  QStringList after;
   QString active_after;
-  int requested;  // command passed to the frame, 0 for none
+  bool requested;  // sent to the frame with the clicked tab
 };
 
 class StripMenuCommandTest : public XTabBarTest,
                              public ::testing::WithParamInterface<MenuCommandCase> {};
 
-TEST_P(StripMenuCommandTest, RunsOnTheModelOrGoesToTheFrame) {
+// The strip runs none of its menu's commands itself: the frame's router does,
+// with the right-clicked tab. Only the list of open tabs is a click on a tab.
+TEST_P(StripMenuCommandTest, GoesToTheFrameWithTheClickedTab) {
   const MenuCommandCase& c = GetParam();
   QSignalSpy commands(&bar_, &XTabBar::CommandRequested);
   Click(Center(c.clicked), Qt::RightButton);
   QMenu* menu = OpenMenu();
   ASSERT_NE(menu, nullptr);
   ActionFor(menu, c.id)->trigger();
-  EXPECT_EQ(Titles(), c.after);
+  EXPECT_EQ(Titles(), kTitles);
   EXPECT_EQ(ActiveTitle(), c.active_after);
-  if (c.requested == 0) {
+  if (!c.requested) {
     EXPECT_TRUE(commands.isEmpty());
   } else {
     ASSERT_EQ(commands.size(), 1);
-    EXPECT_EQ(commands.front(), QVariantList({c.requested, c.clicked}));
+    EXPECT_EQ(commands.front(), QVariantList({c.id, c.clicked}));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StripMenuCommandTest,
-    ::testing::Values(
-        MenuCommandCase{"CloseClicked", 0, kCmdCloseTab, {"乙", "丙"}, "丙", 0},
-        MenuCommandCase{"CloseOthersKeepsActive", 0, kCmdCloseOtherTabs, {"丙"}, "丙", 0},
-        MenuCommandCase{"CloseAll", 1, kCmdCloseAllTabs, {}, "", 0},
-        MenuCommandCase{"Lock", 0, kCmdLockTabs, kTitles, "丙", kCmdLockTabs},
-        MenuCommandCase{"FavoritesNotYet", 1, kCmdAddToFavorites, kTitles, "丙", 0},
-        MenuCommandCase{"HomePage", 1, kCmdToggleHomePage, kTitles, "丙", kCmdToggleHomePage},
-        MenuCommandCase{"TabListEntry", 0, 2, kTitles, "乙", 0}),
+    ::testing::Values(MenuCommandCase{"CloseClicked", 0, kCmdCloseTab, "丙", true},
+                      MenuCommandCase{"CloseOthers", 0, kCmdCloseOtherTabs, "丙", true},
+                      MenuCommandCase{"CloseAll", 1, kCmdCloseAllTabs, "丙", true},
+                      MenuCommandCase{"Lock", 0, kCmdLockTabs, "丙", true},
+                      MenuCommandCase{"FavoritesNotYet", 1, kCmdAddToFavorites, "丙", false},
+                      MenuCommandCase{"HomePage", 1, kCmdToggleHomePage, "丙", true},
+                      MenuCommandCase{"TabListEntry", 0, 2, "乙", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(XTabBarTest, MenuCommandIsDroppedWhenItsTabHasGone) {
+  QSignalSpy commands(&bar_, &XTabBar::CommandRequested);
+  Click(Center(0), Qt::RightButton);
+  QMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  model_.Close(0);
+  ActionFor(menu, kCmdCloseTab)->trigger();
+  EXPECT_TRUE(commands.isEmpty()) << "no other tab is closed in its place";
+}
 
 QIcon RedIcon() {
   QPixmap pixmap(16, 16);

@@ -60,6 +60,39 @@ TEST(CommandRouterTest, OffersCommandsInStageOrderWhateverTheRegistrationOrder) 
   EXPECT_FALSE(router.Route(12345));
 }
 
+// Also remembers the tab each command was aimed at.
+class TabRecordingHandler : public RecordingHandler {
+ public:
+  using RecordingHandler::RecordingHandler;
+  bool HandleCommandFor(int id, int tab) override {
+    tabs.append(tab);
+    return RecordingHandler::HandleCommandFor(id, tab);
+  }
+
+  QList<int> tabs;
+};
+
+TEST(CommandRouterTest, ACommandReachesItsHandlerWithTheTabItConcerns) {
+  TabRecordingHandler tabs({kCmdCloseTab, kCmdNewTab});
+  RecordingHandler rest({kCmdPrint});
+  PendingCommands pending({kCmdAddToFavorites});
+  CommandRouter router;
+  router.Add(CommandRouter::Stage::kPending, &pending);
+  router.Add(CommandRouter::Stage::kRest, &rest);
+  router.Add(CommandRouter::Stage::kTabs, &tabs);
+
+  EXPECT_TRUE(router.Route(kCmdCloseTab, 2));
+  EXPECT_TRUE(router.Route(kCmdNewTab));
+  EXPECT_TRUE(router.Route(kCmdCloseTab, 0));
+  // A handler of commands for the active tab gets them as before.
+  EXPECT_TRUE(router.Route(kCmdPrint));
+  // A command whose feature is not there yet is still taken, tab or not.
+  EXPECT_TRUE(router.Route(kCmdAddToFavorites, 1));
+  EXPECT_EQ(tabs.ran, QList<int>({kCmdCloseTab, kCmdNewTab, kCmdCloseTab}));
+  EXPECT_EQ(tabs.tabs, QList<int>({2, kActiveTab, 0}));
+  EXPECT_EQ(rest.ran, QList<int>({kCmdPrint}));
+}
+
 TEST(AcceleratorTableTest, KeysReachTheirCommands) {
   struct Case {
     QKeyCombination keys;
