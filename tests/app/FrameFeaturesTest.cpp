@@ -30,6 +30,7 @@
 #include "browsing/TabHost.h"
 #include "browsing/XAddrBar.h"
 #include "browsing/XAddressEdit.h"
+#include "browsing/XTabBar.h"
 #include "commands/Commands.h"
 #include "common/IniFile.h"
 #include "history/HistoryStore.h"
@@ -78,6 +79,21 @@ class FrameFeaturesTest : public ::testing::Test {
     QWidget* input = view->focusProxy() ? view->focusProxy() : view;
     input->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == input; }, 2000));
+  }
+  // Right-clicks the tab at `position` and returns the strip's menu that opened.
+  QMenu* StripMenuOn(int position) {
+    XTabBar* strip = frame_->Tabs().Bar();
+    QTest::mouseClick(strip, Qt::RightButton, {}, strip->Layout().ItemRect(position).center());
+    for (QMenu* menu : strip->findChildren<QMenu*>()) {
+      if (menu->isVisible()) return menu;
+    }
+    return nullptr;
+  }
+  static QAction* ActionOf(QMenu* menu, int id) {
+    for (QAction* action : menu->actions()) {
+      if (!action->isSeparator() && action->data().toInt() == id) return action;
+    }
+    return nullptr;
   }
   bool BackButtonEnabled() const { return frame_->ToolBar()->findChild<QToolButton*>("BackButton")->isEnabled(); }
   // The caption shows the title while the page still loads: wait for both.
@@ -367,6 +383,91 @@ TEST_F(FrameFeaturesTest, EscStopsALoadingPage) {
   // Stopped while the server still held the page back.
   EXPECT_FALSE(gate->answered);
   gate->answer.release();
+}
+
+struct StripMenuCase {
+  const char* name;
+  int clicked;
+  int id;
+  QStringList after;  // server paths; "mnu:start" as it is
+  QString active_after;
+};
+
+class StripMenuTest : public FrameFeaturesTest, public ::testing::WithParamInterface<StripMenuCase> {
+ protected:
+  QString AddressOf(const QString& path) const { return path.startsWith(u'/') ? server_.Url(path) : path; }
+};
+
+// The strip's menu runs through the router and the tabs' commands; a frame
+// left with no tab shows the start page, in the tab and in the address field.
+TEST_P(StripMenuTest, RunsOnTheClickedTabAndNeverLeavesTheFrameEmpty) {
+  const StripMenuCase& c = GetParam();
+  TabHost& tabs = frame_->Tabs();
+  tabs.OpenTab(0, server_.Url("/news"), true);
+  tabs.OpenTab(1, server_.Url("/sport"), true);
+  tabs.OpenTab(2, server_.Url("/news?third"), true);
+  ASSERT_TRUE(WaitForPage("新闻中心"));
+
+  QMenu* menu = StripMenuOn(c.clicked);
+  ASSERT_NE(menu, nullptr);
+  ActionOf(menu, c.id)->trigger();
+
+  QStringList expected;
+  for (const QString& path : c.after) expected.append(AddressOf(path));
+  EXPECT_EQ(tabs.Addresses(), expected);
+  const QString active = AddressOf(c.active_after);
+  ASSERT_GE(tabs.Model().ActivePosition(), 0);
+  EXPECT_EQ(tabs.Model().AddressAt(tabs.Model().ActivePosition()), active);
+  EXPECT_TRUE(WaitUntil([&] { return AddressField()->text() == active; }, kLoadMs)) << AddressField()->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StripMenuTest,
+    ::testing::Values(
+        StripMenuCase{"CloseClicked", 0, kCmdCloseTab, {"/sport", "/news?third"}, "/news?third"},
+        StripMenuCase{"CloseOthersKeepsTheActive", 0, kCmdCloseOtherTabs, {"/news?third"}, "/news?third"},
+        StripMenuCase{"CloseAllOpensTheStartPage", 1, kCmdCloseAllTabs, {"mnu:start"}, "mnu:start"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A feature that arrives later: takes one command and keeps the tab it was for.
+class LaterFeature : public CommandHandler {
+ public:
+  explicit LaterFeature(int id) : id_(id) {}
+  bool HandleCommand(int id) override { return HandleCommandFor(id, kActiveTab); }
+  bool HandleCommandFor(int id, int tab) override {
+    received.append({id, tab});
+    return true;
+  }
+  bool Handles(int id) const override { return id == id_; }
+
+  QList<std::pair<int, int>> received;
+
+ private:
+  int id_;
+};
+
+TEST_F(FrameFeaturesTest, StripMenuFavoritesItemReachesAHandlerAddedLaterWithTheClickedTab) {
+  TabHost& tabs = frame_->Tabs();
+  tabs.OpenTab(0, server_.Url("/news"), true);
+  tabs.OpenTab(1, server_.Url("/sport"), true);
+  tabs.OpenTab(2, server_.Url("/news?third"), true);
+  ASSERT_TRUE(WaitForPage("新闻中心"));
+  QMenu* menu = StripMenuOn(1);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(ActionOf(menu, kCmdAddToFavorites)->isEnabled()) << "no favorites yet";
+  menu->close();
+
+  LaterFeature favorites(kCmdAddToFavorites);
+  frame_->Router().Add(CommandRouter::Stage::kRest, &favorites);
+  menu = StripMenuOn(1);
+  ASSERT_NE(menu, nullptr);
+  QAction* add = ActionOf(menu, kCmdAddToFavorites);
+  ASSERT_TRUE(add->isEnabled());
+  add->trigger();
+  frame_->Router().Remove(&favorites);
+  EXPECT_EQ(favorites.received, (QList<std::pair<int, int>>{{kCmdAddToFavorites, 1}}));
+  EXPECT_EQ(tabs.Model().Count(), 3);
+  EXPECT_EQ(tabs.Model().ActivePosition(), 2) << "a right click activates nothing";
 }
 
 TEST_F(FrameFeaturesTest, PictureOfTheAssembledFrame) {
