@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "QtPrinters.h"
 #include "browsing/SuggestionList.h"
 #include "history/HistoryEntry.h"
 
@@ -24,5 +25,3 @@ inline std::vector<std::string> Rows(const SuggestionList& list) {
   }
   return rows;
 }
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

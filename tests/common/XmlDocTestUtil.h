@@ -1,15 +1,9 @@
 #pragma once
 
-#include <ostream>
-
 #include <QString>
 
+#include "QtPrinters.h"
 #include "common/XmlDoc.h"
-
-// Readable QString values in assertion messages; internal to each test file.
-[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}
 
 namespace xml_test {
 

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
-#include "../browsing/QtPrinters.h"
+#include "QtPrinters.h"
 
 inline QByteArray RandomBytes(qsizetype size, quint32 seed = 7) {
   QByteArray bytes(size, Qt::Uninitialized);

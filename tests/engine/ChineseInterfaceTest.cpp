@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include "../browsing/QtPrinters.h"
+#include "QtPrinters.h"
 #include "TabsFixture.h"
 #include "app/AboutDialog.h"
 

@@ -13,7 +13,7 @@
 #include <QWebEngineView>
 #include <functional>
 
-#include "../browsing/QtPrinters.h"
+#include "QtPrinters.h"
 #include "TabsFixture.h"
 #include "browsing/PopupFilter.h"
 

@@ -10,7 +10,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
-#include "../browsing/QtPrinters.h"
+#include "QtPrinters.h"
 #include "PageContextMenu.h"
 #include "TempDir.h"
 #include "WaitUntil.h"

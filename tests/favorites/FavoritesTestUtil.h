@@ -1,13 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <ostream>
 
+#include "QtPrinters.h"
 #include "favorites/FavoriteNode.h"
-
-[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}
 
 namespace favtest {
 

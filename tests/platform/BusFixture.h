@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "BusPeer.h"
-#include "QStringPrinter.h"
+#include "QtPrinters.h"
 #include "TempDir.h"
 #include "platform/BusNames.h"
 #include "platform/SharedMemory.h"

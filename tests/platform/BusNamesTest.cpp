@@ -2,7 +2,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
+#include "QtPrinters.h"
 #include "platform/BusNames.h"
 #include "platform/PrivateFolder.h"
 

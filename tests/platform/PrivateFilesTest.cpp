@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "BusFixture.h"
-#include "QStringPrinter.h"
+#include "QtPrinters.h"
 #include "TempDir.h"
 #include "platform/FileLock.h"
 #include "platform/FirstProcessMark.h"

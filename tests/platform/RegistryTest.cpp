@@ -7,7 +7,7 @@
 #include <vector>
 #include <sys/stat.h>
 
-#include "QStringPrinter.h"
+#include "QtPrinters.h"
 #include "TempDir.h"
 #include "platform/FileRegistry.h"
 #include "platform/RegistryTree.h"
