@@ -56,6 +56,7 @@ void FrameFeatures::CreateBars(BrowsingSession& session) {
   services.recent = &session.Recent();
   services.history = &session.History().Index();
   services.engines = &engines_;
+  services.palette = frame_.Skin();
   files_folder_ = QFileInfo(session.Recent().Path()).absolutePath();
   services.files_folder = files_folder_;
   services.cpu_load_percent = &CpuLoadPercent;

@@ -87,6 +87,7 @@ MainFrame::MainFrame(AppConfig& config, QWebEngineProfile* profile, std::unique_
   layout->addWidget(BuildRebar());
   bands_[static_cast<int>(Band::kTabStrip)] = tabs_->Bar();
   layout->addWidget(tabs_->Bar());
+  tabs_->Bar()->SetColors(skin_.tab_strip);
   layout->addWidget(BuildBody(), 1);
   layout->addWidget(Placeholder(Band::kFindBar, "XFindBar", kBarRowHeight));
   layout->addWidget(BuildStatusPlaceholder());
@@ -127,6 +128,7 @@ QWidget* MainFrame::BuildRebar() {
   title_bar_ = new XTitleBar(rebar_);
   menu_bar_ = new XMenuBar(router_, title_bar_);
   title_bar_->SetMenuBar(menu_bar_);
+  title_bar_->SetColors(skin_.caption);
   bands_[static_cast<int>(Band::kMenuBar)] = menu_bar_;
   rows->addWidget(title_bar_);
 

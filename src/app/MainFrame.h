@@ -11,6 +11,7 @@
 #include "app/BossKey.h"
 #include "app/FrameBands.h"
 #include "app/FullScreenReveal.h"
+#include "appearance/Palette.h"
 #include "commands/CommandRouter.h"
 #include "commands/PendingCommands.h"
 
@@ -47,6 +48,8 @@ class MainFrame : public QWidget {
   TabHost& Tabs() { return *tabs_; }
   const AppConfig& Config() const { return config_; }
   AppConfig& Config() { return config_; }
+  // The colours every bar of the frame is drawn in.
+  const Palette& Skin() const { return skin_; }
   // Bars, tabs, favorites and later features add their handlers here.
   CommandRouter& Router() { return router_; }
   XMenuBar* MenuBar() const { return menu_bar_; }
@@ -126,6 +129,7 @@ class MainFrame : public QWidget {
   void UpdateFrameMargins();
 
   AppConfig& config_;
+  Palette skin_;  // the default skin until skins can be chosen
   TabHost* tabs_;
   CommandRouter router_;
   std::unique_ptr<FrameCommands> frame_commands_;

@@ -16,12 +16,12 @@ namespace {
 constexpr int kMarkSize = 18;
 
 // The program's mark, drawn so that the caption needs no image file.
-QPixmap ProgramMark(qreal ratio) {
-  return PaintedPixmap(QSize(kMarkSize, kMarkSize), ratio, [](QPainter& painter) {
+QPixmap ProgramMark(qreal ratio, const Palette::Caption& colors) {
+  return PaintedPixmap(QSize(kMarkSize, kMarkSize), ratio, [&colors](QPainter& painter) {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x1e, 0x7b, 0xd8));
+    painter.setBrush(colors.mark);
     painter.drawEllipse(QRectF(1, 1, kMarkSize - 2, kMarkSize - 2));
-    painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(colors.mark_glyph, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPolyline(QPolygonF({QPointF(5.5, 6), QPointF(9, 13), QPointF(12.5, 6)}));
   });
 }
@@ -29,12 +29,15 @@ QPixmap ProgramMark(qreal ratio) {
 }  // namespace
 
 XTitleBar::XTitleBar(QWidget* parent)
-    : QWidget(parent), layout_(new QHBoxLayout(this)), text_(new QLabel(this)), buttons_(new XSystemButtonBar(this)) {
+    : QWidget(parent),
+      layout_(new QHBoxLayout(this)),
+      mark_(new QLabel(this)),
+      text_(new QLabel(this)),
+      buttons_(new XSystemButtonBar(this)) {
   setObjectName(QStringLiteral("XTitleBar"));
   setAutoFillBackground(true);
-  auto* mark = new QLabel(this);
-  mark->setPixmap(ProgramMark(devicePixelRatioF()));
-  mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+  SetColors(Palette::Caption());
+  mark_->setAttribute(Qt::WA_TransparentForMouseEvents);
   text_->setObjectName(QStringLiteral("CaptionText"));
   // The caption is a page's title: never markup.
   text_->setTextFormat(Qt::PlainText);
@@ -46,9 +49,13 @@ XTitleBar::XTitleBar(QWidget* parent)
 
   layout_->setContentsMargins(6, 0, 0, 0);
   layout_->setSpacing(4);
-  layout_->addWidget(mark);
+  layout_->addWidget(mark_);
   layout_->addWidget(text_, 1);
   layout_->addWidget(buttons_, 0, Qt::AlignTop);
+}
+
+void XTitleBar::SetColors(const Palette::Caption& colors) {
+  mark_->setPixmap(ProgramMark(devicePixelRatioF(), colors));
 }
 
 void XTitleBar::SetMenuBar(QWidget* menu_bar) { layout_->insertWidget(1, menu_bar, 0, Qt::AlignVCenter); }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "appearance/Palette.h"
+
 class QHBoxLayout;
 class QLabel;
 class XSystemButtonBar;
@@ -15,6 +17,8 @@ class XTitleBar : public QWidget {
  public:
   explicit XTitleBar(QWidget* parent = nullptr);
 
+  // The skin's colours for the program's mark.
+  void SetColors(const Palette::Caption& colors);
   // Puts the menu bar between the mark and the caption text.
   void SetMenuBar(QWidget* menu_bar);
   void SetCaption(const QString& caption);
@@ -33,6 +37,7 @@ class XTitleBar : public QWidget {
   void ShowElidedCaption();
 
   QHBoxLayout* layout_;
+  QLabel* mark_;
   QLabel* text_;
   XSystemButtonBar* buttons_;
   QString caption_;

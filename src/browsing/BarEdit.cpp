@@ -8,7 +8,8 @@
 
 #include "browsing/XWndHistory.h"
 
-BarEdit::BarEdit(QWidget* parent) : QLineEdit(parent), drop_down_(new XWndHistory(this)) {
+BarEdit::BarEdit(const Palette::DropDown& list_colors, QWidget* parent)
+    : QLineEdit(parent), drop_down_(new XWndHistory(list_colors, this)) {
   setFont(QFont(QStringLiteral("Tahoma"), font().pointSize()));
   setFrame(false);
   connect(this, &QLineEdit::textEdited, this, &BarEdit::OnTextEdited);

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include "appearance/Palette.h"
+
 class QMenu;
 class XWndHistory;
 
@@ -13,7 +15,7 @@ class BarEdit : public QLineEdit {
   Q_OBJECT
 
  public:
-  explicit BarEdit(QWidget* parent);
+  BarEdit(const Palette::DropDown& list_colors, QWidget* parent);
 
   XWndHistory* DropDown() const { return drop_down_; }
   bool IsDropDownShown() const;

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "appearance/Palette.h"
 #include "browsing/AddressBarText.h"
 
 struct AppConfig;
@@ -22,4 +23,5 @@ struct BarServices {
   QStringList start_page_addresses;       // the start page's own file addresses
   std::function<int()> cpu_load_percent;  // empty: never busy
   std::function<AddressBarText::Page()> active_page;
+  Palette palette;                        // the skin's colours
 };

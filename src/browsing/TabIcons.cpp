@@ -9,8 +9,8 @@
 namespace {
 
 // A sheet with a folded corner, drawn for each size so it stays crisp.
-QPixmap PagePixmap(int size) {
-  return PaintedPixmap(QSize(size, size), 1, [size](QPainter& painter) {
+QPixmap PagePixmap(int size, const Palette::TabStrip& colors) {
+  return PaintedPixmap(QSize(size, size), 1, [size, &colors](QPainter& painter) {
     painter.scale(size / 16.0, size / 16.0);
     QPainterPath sheet;
     sheet.moveTo(3.5, 1.5);
@@ -19,8 +19,8 @@ QPixmap PagePixmap(int size) {
     sheet.lineTo(13.5, 14.5);
     sheet.lineTo(3.5, 14.5);
     sheet.closeSubpath();
-    painter.setPen(QPen(QColor(0x6b, 0x72, 0x7c), 1.1));
-    painter.setBrush(QColor(0xfb, 0xfc, 0xfd));
+    painter.setPen(QPen(colors.page_icon_line, 1.1));
+    painter.setBrush(colors.page_icon_fill);
     painter.drawPath(sheet);
     QPainterPath fold;
     fold.moveTo(9.5, 1.5);
@@ -33,8 +33,11 @@ QPixmap PagePixmap(int size) {
 
 }  // namespace
 
-TabIcons::TabIcons() {
-  for (int size : {16, 32, 48}) default_icon_.addPixmap(PagePixmap(size));
+TabIcons::TabIcons(const Palette::TabStrip& colors) { SetColors(colors); }
+
+void TabIcons::SetColors(const Palette::TabStrip& colors) {
+  default_icon_ = QIcon();
+  for (int size : {16, 32, 48}) default_icon_.addPixmap(PagePixmap(size, colors));
 }
 
 void TabIcons::Set(int tab_id, const QIcon& icon) {

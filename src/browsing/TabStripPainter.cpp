@@ -10,20 +10,6 @@ namespace {
 
 using Button = TabStripLayout::Button;
 
-const QColor kBarColor(0xe3, 0xe6, 0xea);
-const QColor kBorderColor(0xc9, 0xce, 0xd5);
-const QColor kActiveColor(0xff, 0xff, 0xff);
-const QColor kHoverColor(0xee, 0xf0, 0xf3);
-const QColor kSeparatorColor(0xb9, 0xbf, 0xc7);
-const QColor kActiveText(0x1f, 0x23, 0x29);
-const QColor kInactiveText(0x4d, 0x54, 0x5d);
-const QColor kGlyphColor(0x55, 0x5c, 0x66);
-const QColor kDisabledGlyph(0xad, 0xb3, 0xbb);
-const QColor kButtonHover(0xd3, 0xd7, 0xdd);
-const QColor kButtonPressed(0xc2, 0xc8, 0xcf);
-const QColor kAccent(0x25, 0x6a, 0xe6);
-const QColor kSpinnerTrack(0xc9, 0xd0, 0xd9);
-
 constexpr qreal kCornerRadius = TabStripPainter::kOverhang;
 constexpr qreal kHoverRadius = 6;
 constexpr int kSpinnerDegreesPerStep = 30;
@@ -57,8 +43,9 @@ void PaintChevron(QPainter& painter, QPointF center, qreal half, qreal dx, qreal
 }  // namespace
 
 TabStripPainter::TabStripPainter(QPainter& painter, const TabStripLayout& layout,
-                                 const TabModel& model, const TabIcons& icons)
-    : painter_(painter), layout_(layout), model_(model), icons_(icons) {}
+                                 const TabModel& model, const TabIcons& icons,
+                                 const Palette::TabStrip& colors)
+    : painter_(painter), layout_(layout), model_(model), icons_(icons), colors_(colors) {}
 
 void TabStripPainter::Paint(const TabStripPointer& pointer, int spinner_step) {
   painter_.setRenderHint(QPainter::Antialiasing);
@@ -76,10 +63,10 @@ void TabStripPainter::Paint(const TabStripPointer& pointer, int spinner_step) {
 
 void TabStripPainter::PaintBackground(int active_position) {
   const QRect bar = painter_.window();
-  painter_.fillRect(bar, kBarColor);
+  painter_.fillRect(bar, colors_.bar);
   // The line between strip and page is open under the active item.
   const QRect active = layout_.ItemRect(active_position);
-  painter_.setPen(QPen(kBorderColor, 1));
+  painter_.setPen(QPen(colors_.border, 1));
   const qreal y = bar.bottom() + 0.5;
   if (active.isEmpty()) {
     painter_.drawLine(QPointF(bar.left(), y), QPointF(bar.right() + 1, y));
@@ -91,7 +78,7 @@ void TabStripPainter::PaintBackground(int active_position) {
 
 void TabStripPainter::PaintSeparators(const TabStripPointer& pointer, int active_position) {
   const int hovered = model_.PositionOf(pointer.hovered_id);
-  painter_.setPen(QPen(kSeparatorColor, 1));
+  painter_.setPen(QPen(colors_.separator, 1));
   for (int position = 1; position < model_.Count(); ++position) {
     const QRect item = layout_.ItemRect(position);
     if (item.isEmpty() || !layout_.IsShown(position - 1)) continue;
@@ -117,7 +104,7 @@ void TabStripPainter::PaintItem(int position, const TabStripPointer& pointer, in
   PaintIcon(position, layout_.IconRect(position), spinner_step);
 
   const QRect title = layout_.TitleRect(position);
-  painter_.setPen(active ? kActiveText : kInactiveText);
+  painter_.setPen(active ? colors_.active_text : colors_.text);
   const QString text =
       painter_.fontMetrics().elidedText(model_.LabelAt(position), Qt::ElideRight, title.width());
   painter_.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
@@ -131,10 +118,10 @@ void TabStripPainter::PaintItem(int position, const TabStripPointer& pointer, in
 void TabStripPainter::PaintItemShape(QRect item, bool active, bool hovered) {
   painter_.setPen(Qt::NoPen);
   if (active) {
-    painter_.setBrush(kActiveColor);
+    painter_.setBrush(colors_.active_face);
     painter_.drawPath(ActiveShape(QRectF(item).adjusted(0, 0, 0, 1)));
   } else if (hovered) {
-    painter_.setBrush(kHoverColor);
+    painter_.setBrush(colors_.hover_face);
     painter_.drawRoundedRect(QRectF(item).adjusted(2, 3, -2, -3), kHoverRadius, kHoverRadius);
   }
 }
@@ -148,21 +135,21 @@ void TabStripPainter::PaintIcon(int position, QRect icon, int spinner_step) {
   // A turning arc in place of the icon; a longer arc once the page is almost done.
   const QRectF ring = QRectF(icon).adjusted(1.5, 1.5, -1.5, -1.5);
   painter_.setBrush(Qt::NoBrush);
-  painter_.setPen(QPen(kSpinnerTrack, 2));
+  painter_.setPen(QPen(colors_.spinner_track, 2));
   painter_.drawEllipse(ring);
   const int span = loading == TabModel::Loading::kAlmostDone ? 250 : 100;
   const int start = 90 - spinner_step * kSpinnerDegreesPerStep;
-  painter_.setPen(QPen(kAccent, 2, Qt::SolidLine, Qt::RoundCap));
+  painter_.setPen(QPen(colors_.accent, 2, Qt::SolidLine, Qt::RoundCap));
   painter_.drawArc(ring, start * 16, -span * 16);
 }
 
 void TabStripPainter::PaintCloseButton(QRect close, bool hovered, bool pressed, bool active) {
   if (hovered || pressed) {
     painter_.setPen(Qt::NoPen);
-    painter_.setBrush(pressed ? kButtonPressed : kButtonHover);
+    painter_.setBrush(pressed ? colors_.button_pressed : colors_.button_hover);
     painter_.drawEllipse(QRectF(close));
   }
-  const QColor glyph = hovered || pressed || active ? kGlyphColor : kDisabledGlyph;
+  const QColor glyph = hovered || pressed || active ? colors_.glyph : colors_.disabled_glyph;
   painter_.setPen(QPen(glyph, 1.4, Qt::SolidLine, Qt::RoundCap));
   const QPointF center = QRectF(close).center();
   const qreal half = 3.6;
@@ -177,11 +164,11 @@ void TabStripPainter::PaintButton(Button button, const TabStripPointer& pointer)
                        (button != Button::kScrollRight || model_.CanScrollRight());
   if (enabled && (pointer.hovered_button == button || pointer.pressed_button == button)) {
     painter_.setPen(Qt::NoPen);
-    painter_.setBrush(pointer.pressed_button == button ? kButtonPressed : kButtonHover);
+    painter_.setBrush(pointer.pressed_button == button ? colors_.button_pressed : colors_.button_hover);
     painter_.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), kHoverRadius, kHoverRadius);
   }
   painter_.setBrush(Qt::NoBrush);
-  painter_.setPen(QPen(enabled ? kGlyphColor : kDisabledGlyph, 1.6, Qt::SolidLine, Qt::RoundCap,
+  painter_.setPen(QPen(enabled ? colors_.glyph : colors_.disabled_glyph, 1.6, Qt::SolidLine, Qt::RoundCap,
                        Qt::RoundJoin));
   const QPointF center = QRectF(rect).center();
   switch (button) {
@@ -206,10 +193,10 @@ void TabStripPainter::PaintButton(Button button, const TabStripPointer& pointer)
 void TabStripPainter::PaintDropMarker(int slot) {
   const qreal x = layout_.SlotX(slot);
   const QRect area = layout_.TabArea();
-  painter_.setPen(QPen(kAccent, 2));
+  painter_.setPen(QPen(colors_.accent, 2));
   painter_.drawLine(QPointF(x, area.top() + 3), QPointF(x, area.bottom() - 3));
   painter_.setPen(Qt::NoPen);
-  painter_.setBrush(kAccent);
+  painter_.setBrush(colors_.accent);
   const qreal top = area.top() + 1;
   painter_.drawPolygon(QPolygonF{{x - 5, top}, {x + 5, top}, {x, top + 5}});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appearance/Palette.h"
 #include "browsing/TabStripLayout.h"
 
 class QPainter;
@@ -24,7 +25,7 @@ struct TabStripPointer {
   }
 };
 
-// Draws the strip plainly: a light bar, the active item joined to the page
+// Draws the strip plainly in the skin's colours: a light bar, the active item joined to the page
 // below, the others flat with a hover highlight.
 class TabStripPainter {
  public:
@@ -32,7 +33,7 @@ class TabStripPainter {
   static constexpr int kOverhang = 8;
 
   TabStripPainter(QPainter& painter, const TabStripLayout& layout, const TabModel& model,
-                  const TabIcons& icons);
+                  const TabIcons& icons, const Palette::TabStrip& colors);
 
   // `spinner_step` turns the loading arcs.
   void Paint(const TabStripPointer& pointer, int spinner_step);
@@ -51,4 +52,5 @@ class TabStripPainter {
   const TabStripLayout& layout_;
   const TabModel& model_;
   const TabIcons& icons_;
+  const Palette::TabStrip& colors_;
 };

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "app/AppConfig.h"
+#include "browsing/FieldBox.h"
 #include "browsing/PaintedPixmap.h"
 #include "browsing/SiteIcon.h"
 #include "browsing/XAddressEdit.h"
@@ -21,10 +22,10 @@ constexpr int kIconSize = 16;
 constexpr int kFieldHeight = 26;
 
 // A right arrow in a green disc.
-QIcon GoIcon() {
-  return QIcon(PaintedPixmap(QSize(kIconSize, kIconSize), 2, [](QPainter& painter) {
+QIcon GoIcon(const Palette::Bars& colors) {
+  return QIcon(PaintedPixmap(QSize(kIconSize, kIconSize), 2, [&colors](QPainter& painter) {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x2e, 0x9b, 0x3f));
+    painter.setBrush(colors.go_button);
     painter.drawEllipse(QRectF(0.5, 0.5, 15, 15));
     QPainterPath arrow;
     arrow.moveTo(4, 7);
@@ -35,7 +36,7 @@ QIcon GoIcon() {
     arrow.lineTo(8, 9);
     arrow.lineTo(4, 9);
     arrow.closeSubpath();
-    painter.setBrush(Qt::white);
+    painter.setBrush(colors.go_arrow);
     painter.drawPath(arrow);
   }));
 }
@@ -61,11 +62,7 @@ XAddrBar::XAddrBar(const BarServices& services, QWidget* parent)
       go_(BarButton(this, QStringLiteral("转到"))) {
   setObjectName(QStringLiteral("XAddrBar"));
   // The field, its icon and its arrow sit in one white box.
-  auto* box = new QWidget(this);
-  box->setObjectName(QStringLiteral("AddressBox"));
-  box->setAttribute(Qt::WA_StyledBackground);
-  box->setStyleSheet(QStringLiteral("#AddressBox { background: white; border: 1px solid #a9b8cc; border-radius: 3px; }"));
-  box->setFixedHeight(kFieldHeight);
+  QWidget* box = NewFieldBox(QStringLiteral("AddressBox"), kFieldHeight, services.palette.bars, this);
   site_icon_->setParent(box);
   edit_->setParent(box);
   drop_down_button_->setParent(box);
@@ -79,7 +76,7 @@ XAddrBar::XAddrBar(const BarServices& services, QWidget* parent)
   box_layout->addWidget(edit_, 1);
   box_layout->addWidget(drop_down_button_);
 
-  go_->setIcon(GoIcon());
+  go_->setIcon(GoIcon(services.palette.bars));
   go_->setText(QStringLiteral("转到"));
   go_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   auto* layout = new QHBoxLayout(this);

@@ -13,7 +13,7 @@
 #include "commands/Commands.h"
 #include "history/RecentStore.h"
 
-XAddressEdit::XAddressEdit(const BarServices& services, QWidget* parent) : BarEdit(parent), services_(services) {
+XAddressEdit::XAddressEdit(const BarServices& services, QWidget* parent) : BarEdit(services.palette.drop_down, parent), services_(services) {
   setObjectName(QStringLiteral("XAddressEdit"));
 }
 

@@ -9,6 +9,7 @@
 #include "app/ConfigStore.h"
 #include "browsing/AddressBarText.h"
 #include "browsing/EditFieldMenu.h"
+#include "browsing/FieldBox.h"
 #include "browsing/KeywordHistory.h"
 #include "browsing/SearchAddress.h"
 #include "browsing/SearchEngines.h"
@@ -24,9 +25,9 @@ constexpr int kIconSize = 16;
 constexpr int kFieldHeight = 26;
 
 // A magnifying glass.
-QIcon SearchIcon() {
-  return QIcon(PaintedPixmap(QSize(kIconSize, kIconSize), 2, [](QPainter& painter) {
-    painter.setPen(QPen(QColor(0x2f, 0x5f, 0xa8), 2.0, Qt::SolidLine, Qt::RoundCap));
+QIcon SearchIcon(const Palette::Bars& colors) {
+  return QIcon(PaintedPixmap(QSize(kIconSize, kIconSize), 2, [&colors](QPainter& painter) {
+    painter.setPen(QPen(colors.search_glyph, 2.0, Qt::SolidLine, Qt::RoundCap));
     painter.drawEllipse(QRectF(2.5, 2.5, 8, 8));
     painter.drawLine(QPointF(9.8, 9.8), QPointF(13.5, 13.5));
   }));
@@ -41,11 +42,7 @@ XSearchBar::XSearchBar(const BarServices& services, QWidget* parent)
       edit_(new XSearchEdit(services, this)),
       search_button_(new QToolButton(this)) {
   setObjectName(QStringLiteral("XSearchBar"));
-  auto* box = new QWidget(this);
-  box->setObjectName(QStringLiteral("SearchBox"));
-  box->setAttribute(Qt::WA_StyledBackground);
-  box->setStyleSheet(QStringLiteral("#SearchBox { background: white; border: 1px solid #a9b8cc; border-radius: 3px; }"));
-  box->setFixedHeight(kFieldHeight);
+  QWidget* box = NewFieldBox(QStringLiteral("SearchBox"), kFieldHeight, services.palette.bars, this);
   engine_button_->setParent(box);
   edit_->setParent(box);
   engine_button_->setAutoRaise(true);
@@ -62,7 +59,7 @@ XSearchBar::XSearchBar(const BarServices& services, QWidget* parent)
 
   search_button_->setAutoRaise(true);
   search_button_->setFocusPolicy(Qt::NoFocus);
-  search_button_->setIcon(SearchIcon());
+  search_button_->setIcon(SearchIcon(services.palette.bars));
   search_button_->setIconSize(QSize(kIconSize, kIconSize));
   search_button_->setToolTip(QStringLiteral("搜索"));
   auto* layout = new QHBoxLayout(this);
@@ -85,7 +82,7 @@ int XSearchBar::CurrentIndex() const { return services_.config ? services_.confi
 void XSearchBar::ShowCurrentEngine() {
   const SearchEngine engine = services_.engines ? services_.engines->At(CurrentIndex()) : SearchEngine{};
   const QIcon icon = site_icon::Load(services_.files_folder, engine.url_template);
-  engine_button_->setIcon(icon.isNull() ? TabIcons().For(0) : icon);
+  engine_button_->setIcon(icon.isNull() ? TabIcons(services_.palette.tab_strip).For(0) : icon);
   engine_button_->setToolTip(engine.name);
   edit_->SetHint(engine.name);
 }
@@ -95,7 +92,7 @@ void XSearchBar::FillEngineMenu(QMenu* menu) {
   if (!services_.engines) return;
   const QList<SearchEngine>& engines = services_.engines->List();
   const int current = services_.engines->Position(CurrentIndex());
-  const QIcon page_icon = TabIcons().For(0);
+  const QIcon page_icon = TabIcons(services_.palette.tab_strip).For(0);
   for (int position = 1; position <= engines.size(); ++position) {
     const SearchEngine& engine = engines[position - 1];
     const QIcon icon = site_icon::Load(services_.files_folder, engine.url_template);

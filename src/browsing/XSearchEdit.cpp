@@ -11,7 +11,7 @@
 #include "browsing/XWndHistory.h"
 #include "commands/Commands.h"
 
-XSearchEdit::XSearchEdit(const BarServices& services, QWidget* parent) : BarEdit(parent), services_(services) {
+XSearchEdit::XSearchEdit(const BarServices& services, QWidget* parent) : BarEdit(services.palette.drop_down, parent), services_(services) {
   setObjectName(QStringLiteral("XSearchEdit"));
 }
 
@@ -96,7 +96,7 @@ void XSearchEdit::paintEvent(QPaintEvent* event) {
                          .marginsRemoved(textMargins())
                          .adjusted(2, 0, -2, 0);
   QPainter painter(this);
-  painter.setPen(kHintColor);
+  painter.setPen(services_.palette.bars.search_hint);
   painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                    fontMetrics().elidedText(hint_, Qt::ElideRight, area.width()));
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QColor>
-
 #include "browsing/BarEdit.h"
 #include "browsing/BarServices.h"
 #include "browsing/SuggestionList.h"
@@ -12,9 +10,6 @@ class XSearchEdit : public BarEdit {
   Q_OBJECT
 
  public:
-  // The skin colour "SearchEditDefText", until skins exist.
-  static inline const QColor kHintColor{0x9a, 0xa0, 0xa8};
-
   XSearchEdit(const BarServices& services, QWidget* parent = nullptr);
 
   // Whether the list ends with the row that clears the keywords.

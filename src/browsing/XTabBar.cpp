@@ -88,10 +88,16 @@ bool XTabBar::event(QEvent* event) {
   return true;
 }
 
+void XTabBar::SetColors(const Palette::TabStrip& colors) {
+  colors_ = colors;
+  icons_.SetColors(colors);
+  update();
+}
+
 void XTabBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const TabStripLayout layout = Layout();
-  TabStripPainter(painter, layout, *model_, icons_).Paint(pointer_, spinner_step_);
+  TabStripPainter(painter, layout, *model_, icons_, colors_).Paint(pointer_, spinner_step_);
 }
 
 void XTabBar::resizeEvent(QResizeEvent*) { Relayout(); }

@@ -22,6 +22,8 @@ class XTabBar : public QWidget {
 
   // A null icon brings back the default page icon.
   void SetTabIcon(int position, const QIcon& icon);
+  // The skin's colours; the strip repaints in them.
+  void SetColors(const Palette::TabStrip& colors);
   // Tells the context menu whether an address is in the "HomePage" list.
   void SetHomePageTest(std::function<bool(const QString& address)> is_home_page);
   // Tells the context menu whether a command can run (some handler takes it).
@@ -70,6 +72,7 @@ class XTabBar : public QWidget {
   void RunMenuCommand(int id);
 
   TabModel* model_;
+  Palette::TabStrip colors_;
   TabIcons icons_;
   std::function<bool(const QString&)> is_home_page_;
   std::function<bool(int)> is_enabled_;

@@ -8,23 +8,16 @@
 
 namespace {
 
-const QColor kBorder(0x8f, 0xa3, 0xbf);
-const QColor kBackground(Qt::white);
-const QColor kSelected(0xd5, 0xe5, 0xfa);
-const QColor kHovered(0xee, 0xf4, 0xfd);
-const QColor kTitleText(0x22, 0x22, 0x22);
-const QColor kAddressText(0x1a, 0x6a, 0x2e);
-const QColor kQuietText(0x80, 0x80, 0x80);
-const QColor kScrollThumb(0xc4, 0xcc, 0xd6);
 constexpr int kTextIndent = 24;  // under the field's text, past the icon
 constexpr int kScrollWidth = 4;
 constexpr int kWheelNotch = 120;
 
 }  // namespace
 
-XWndHistory::XWndHistory(QWidget* field)
+XWndHistory::XWndHistory(const Palette::DropDown& colors, QWidget* field)
     : QWidget(field, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
-      field_(field) {
+      field_(field),
+      colors_(colors) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
@@ -87,24 +80,24 @@ int XWndHistory::RowAt(QPoint point) const {
 
 void XWndHistory::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), kBackground);
+  painter.fillRect(rect(), colors_.background);
   const int last = std::min(list_.Count(), first_visible_ + VisibleRows());
   for (int row = first_visible_; row < last; ++row) PaintRow(painter, row, RowRect(row));
   if (list_.Count() > MaxRows(mode_)) {
     const int track = height() - 4;
     const int thumb = std::max(12, track * MaxRows(mode_) / list_.Count());
     const int top = 2 + (track - thumb) * first_visible_ / (list_.Count() - MaxRows(mode_));
-    painter.fillRect(QRect(width() - kScrollWidth - 2, top, kScrollWidth, thumb), kScrollThumb);
+    painter.fillRect(QRect(width() - kScrollWidth - 2, top, kScrollWidth, thumb), colors_.scroll_thumb);
   }
-  painter.setPen(kBorder);
+  painter.setPen(colors_.border);
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void XWndHistory::PaintRow(QPainter& painter, int row, const QRect& rect) const {
   if (row == selected_) {
-    painter.fillRect(rect, kSelected);
+    painter.fillRect(rect, colors_.selected);
   } else if (row == hovered_) {
-    painter.fillRect(rect, kHovered);
+    painter.fillRect(rect, colors_.hovered);
   }
   const Suggestion& item = list_.Item(row);
   const QRect text_rect = rect.adjusted(kTextIndent, 0, -kTextIndent / 2, 0);
@@ -112,8 +105,8 @@ void XWndHistory::PaintRow(QPainter& painter, int row, const QRect& rect) const 
   if (mode_ == Mode::kSearch) {
     // A row without keyword is the one that clears the list.
     const bool action_row = item.url.isEmpty();
-    if (action_row) painter.fillRect(QRect(rect.left() + 1, rect.top(), rect.width() - 2, 1), kBorder.lighter(130));
-    painter.setPen(action_row ? kQuietText : kTitleText);
+    if (action_row) painter.fillRect(QRect(rect.left() + 1, rect.top(), rect.width() - 2, 1), colors_.border.lighter(130));
+    painter.setPen(action_row ? colors_.quiet_text : colors_.title_text);
     painter.drawText(text_rect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                      painter.fontMetrics().elidedText(item.title, Qt::ElideRight, text_rect.width()));
     return;
@@ -121,13 +114,13 @@ void XWndHistory::PaintRow(QPainter& painter, int row, const QRect& rect) const 
   const QRect top_half = text_rect.adjusted(0, 2, 0, -rect.height() / 2);
   const QRect bottom_half = text_rect.adjusted(0, rect.height() / 2, 0, -2);
   const QString title = item.title.isEmpty() ? item.url : item.title;
-  painter.setPen(kTitleText);
+  painter.setPen(colors_.title_text);
   painter.drawText(top_half, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                    painter.fontMetrics().elidedText(title, Qt::ElideRight, top_half.width()));
   font.setPointSizeF(font.pointSizeF() * 0.9);
   painter.save();
   painter.setFont(font);
-  painter.setPen(kAddressText);
+  painter.setPen(colors_.address_text);
   painter.drawText(bottom_half, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                    painter.fontMetrics().elidedText(item.url, Qt::ElideMiddle, bottom_half.width()));
   painter.restore();

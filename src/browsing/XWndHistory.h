@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include "appearance/Palette.h"
 #include "browsing/SuggestionList.h"
 
 // The drop-down list under a bar's field: a frameless tool window that never
@@ -24,7 +25,7 @@ class XWndHistory : public QWidget {
   static constexpr int kMinScrollRows = 9;
 
   // Created with `field` and destroyed with it.
-  explicit XWndHistory(QWidget* field);
+  XWndHistory(const Palette::DropDown& colors, QWidget* field);
 
   static int RowHeight(Mode mode) { return mode == Mode::kAddress ? 40 : 20; }
   static int MaxRows(Mode mode) { return mode == Mode::kAddress ? 10 : 21; }
@@ -62,6 +63,7 @@ class XWndHistory : public QWidget {
   void PaintRow(QPainter& painter, int row, const QRect& rect) const;
 
   QWidget* field_;
+  Palette::DropDown colors_;
   SuggestionList list_;
   Mode mode_ = Mode::kAddress;
   int selected_ = -1;

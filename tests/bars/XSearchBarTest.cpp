@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "BarsFixture.h"
+#include "appearance/Palette.h"
 #include "browsing/EditFieldMenu.h"
 #include "browsing/KeywordSuggestions.h"
 #include "browsing/SearchAddress.h"
@@ -188,7 +189,7 @@ int HintPixels(QWidget* field) {
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
       const QColor c = image.pixelColor(x, y);
-      const QColor hint = XSearchEdit::kHintColor;
+      const QColor hint = Palette().bars.search_hint;
       if (std::abs(c.red() - hint.red()) + std::abs(c.green() - hint.green()) + std::abs(c.blue() - hint.blue()) < 24) {
         ++count;
       }
