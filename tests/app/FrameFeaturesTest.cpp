@@ -393,6 +393,8 @@ struct StripMenuCase {
   QString active_after;
 };
 
+void PrintTo(const StripMenuCase& c, std::ostream* out) { *out << c.name; }
+
 class StripMenuTest : public FrameFeaturesTest, public ::testing::WithParamInterface<StripMenuCase> {
  protected:
   QString AddressOf(const QString& path) const { return path.startsWith(u'/') ? server_.Url(path) : path; }
