@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <memory>
 
 #include "FileServer.h"
 #include "downloads/DownloadList.h"
@@ -32,24 +33,29 @@ struct Setup {
   QString Url() const { return server.Url(QStringLiteral("/big.bin")); }
 };
 
+// Made on first use; main drops it so the 1 GiB files leave with their folder.
+std::unique_ptr<Setup>& SharedSlot() {
+  static std::unique_ptr<Setup> setup;
+  return setup;
+}
+
 Setup& Shared() {
-  static Setup* setup = [] {
-    auto* made = new Setup;
-    made->source = made->dir.filePath(QStringLiteral("source.bin"));
-    QFile file(made->source);
-    file.open(QIODevice::WriteOnly);
-    QByteArray block(kBlock, Qt::Uninitialized);
-    QRandomGenerator generator(42);
-    for (qint64 written = 0; written < kFileBytes; written += kBlock) {
-      generator.fillRange(reinterpret_cast<quint32*>(block.data()), kBlock / 4);
-      file.write(block);
-    }
-    file.close();
-    FileServer::Route route;
-    route.file = made->source;
-    made->server.Set("/big.bin", route);
-    return made;
-  }();
+  std::unique_ptr<Setup>& setup = SharedSlot();
+  if (setup) return *setup;
+  setup = std::make_unique<Setup>();
+  setup->source = setup->dir.filePath(QStringLiteral("source.bin"));
+  QFile file(setup->source);
+  file.open(QIODevice::WriteOnly);
+  QByteArray block(kBlock, Qt::Uninitialized);
+  QRandomGenerator generator(42);
+  for (qint64 written = 0; written < kFileBytes; written += kBlock) {
+    generator.fillRange(reinterpret_cast<quint32*>(block.data()), kBlock / 4);
+    file.write(block);
+  }
+  file.close();
+  FileServer::Route route;
+  route.file = setup->source;
+  setup->server.Set("/big.bin", route);
   return *setup;
 }
 
@@ -161,5 +167,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  SharedSlot().reset();
   return 0;
 }
