@@ -21,7 +21,6 @@ QPointer<Dialog> Unowned(std::unique_ptr<Dialog> dialog) {
 EnginePage::EnginePage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
 
 bool EnginePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame) {
-  if (filter_ && !filter_(url, is_main_frame)) return false;
   if (is_main_frame) {
     popups_.PageLoadStarted();
     emit MainFrameNavigationStarted(url);

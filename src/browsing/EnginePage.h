@@ -1,24 +1,18 @@
 #pragma once
 
 #include <QWebEnginePage>
-#include <functional>
 
 #include "browsing/PopupFilter.h"
 
-// The page engine's page as the program uses it: every navigation, of the
-// page and of its frames, passes a filter that may cancel it, script errors
-// never reach the user, and the page's script dialogs speak the program's
-// language. Its pop-up filter starts over with each page load.
+// The page engine's page as the program uses it: script errors never reach
+// the user, and the page's script dialogs speak the program's language. Its
+// pop-up filter starts over with each page load.
 class EnginePage : public QWebEnginePage {
   Q_OBJECT
 
  public:
-  // Returns false to cancel. `is_main_frame` false for frames inside the page.
-  using NavigationFilter = std::function<bool(const QUrl& url, bool is_main_frame)>;
-
   explicit EnginePage(QWebEngineProfile* profile, QObject* parent = nullptr);
 
-  void SetNavigationFilter(NavigationFilter filter) { filter_ = std::move(filter); }
   PopupFilter& Popups() { return popups_; }
 
  signals:
@@ -34,6 +28,5 @@ class EnginePage : public QWebEnginePage {
                         QString* result) override;
 
  private:
-  NavigationFilter filter_;
   PopupFilter popups_;
 };

@@ -19,7 +19,6 @@ QString NavigationState::AddressBarText() const {
 }
 
 void NavigationState::Navigate(const QString& address) {
-  requested_ = address;
   if (!address.isEmpty() && !internal_pages::IsErrorPage(address)) last_real_ = address;
 }
 

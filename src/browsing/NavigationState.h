@@ -16,7 +16,6 @@ class NavigationState {
     bool operator==(const HistoryEntry&) const = default;
   };
 
-  const QString& RequestedAddress() const { return requested_; }
   const QString& LastRealAddress() const { return last_real_; }
   // The page the view last started or completed, error pages left out.
   const QString& CurrentAddress() const { return current_; }
@@ -32,8 +31,6 @@ class NavigationState {
   bool NavigationStarted(const QString& address);
   // A top-level navigation completed with this title and address.
   void NavigationCompleted(const QString& address, const QString& title);
-  // The next completion comes from the own list and keeps the entries after it.
-  void SetByHistory() { by_history_ = true; }
 
   const QList<HistoryEntry>& History() const { return history_; }
   int HistoryIndex() const { return history_index_; }
@@ -56,7 +53,6 @@ class NavigationState {
   static QString WithScheme(const QString& address);
 
  private:
-  QString requested_;
   QString last_real_;
   QString current_;
   QString page_;
