@@ -37,21 +37,18 @@ void SessionRecords::TabGone(int tab_id, const RecentPage& page) {
   open_pages_.TabGone(tab_id);
   if (closing_ || config_.browser_trace != 0 || !closed_.Add(page)) return;
   closed_changes_.append({page, true});
-  emit ClosedPagesChanged();
 }
 
 std::optional<RecentPage> SessionRecords::TakeClosed(qsizetype newest_first_index) {
   std::optional<RecentPage> page = closed_.TakeAt(newest_first_index);
   if (!page) return page;
   closed_changes_.append({*page, false});
-  emit ClosedPagesChanged();
   return page;
 }
 
 void SessionRecords::ClearClosed() {
   for (const RecentPage& page : closed_.NewestFirst()) closed_changes_.append({page, false});
   closed_.Clear();
-  emit ClosedPagesChanged();
 }
 
 void SessionRecords::FrameClosing(const QStringList& open_addresses, const QString& start_page) {

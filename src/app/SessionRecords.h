@@ -43,9 +43,6 @@ class SessionRecords : public QObject {
   static QStringList PagesToKeepAtExit(const QStringList& open_addresses, const QStringList& home_pages,
                                        const QString& start_page);
 
- signals:
-  void ClosedPagesChanged();
-
  private:
   static bool IsRecordable(const RecentPage& page);
 

@@ -337,7 +337,6 @@ void PageCommands::WritePicture(const QString& path, const QByteArray& format, c
   const bool saved = !picture.isNull() && buffer.open(QIODevice::WriteOnly) &&
                      picture.save(&buffer, format.constData()) && WriteFileAtomically(path, bytes);
   if (!saved) Warn(QStringLiteral("网页截图"), QStringLiteral("网页截图没有保存成功：%1").arg(path));
-  emit PagePictureDone(path, saved);
 }
 
 void PageCommands::ShowProperties(BrowserView& view) {

@@ -32,10 +32,6 @@ class PageCommands : public QObject, public CommandHandler {
   bool Handles(int id) const override;
   State StateOf(int id) const override;
 
- signals:
-  // A page picture was written (or could not be: `saved` false).
-  void PagePictureDone(const QString& path, bool saved);
-
  private:
   void HandleActiveCommand(int id, BrowserView& view);
   void ForEachView(const std::function<void(BrowserView&)>& action);
