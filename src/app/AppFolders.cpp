@@ -43,7 +43,6 @@ void AppFolders::Initialize(const QString& program_folder) {
   platform::MakeStateFolder(FilesPath(QStringLiteral("Xiaotu")));
 }
 
-QString AppFolders::ProgramFolder() { return g_program_folder; }
 QString AppFolders::FilesFolder() { return g_files_folder; }
 QString AppFolders::ProgramPath(const QString& name) { return Join(g_program_folder, name); }
 QString AppFolders::FilesPath(const QString& name) { return Join(g_files_folder, name); }

@@ -13,7 +13,6 @@ class AppFolders {
   // it is.
   static void Initialize(const QString& program_folder);
 
-  static QString ProgramFolder();
   static QString FilesFolder();
   static QString ProgramPath(const QString& name);
   static QString FilesPath(const QString& name);

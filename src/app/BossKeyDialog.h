@@ -16,7 +16,6 @@ class BossKeyDialog : public QDialog {
 
   // The field's key in its stored form; nothing when it cannot be stored.
   std::optional<int> ChosenKey() const;
-  QKeySequenceEdit* Field() const { return field_; }
 
   void accept() override;
 

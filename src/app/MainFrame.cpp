@@ -343,7 +343,6 @@ void MainFrame::closeEvent(QCloseEvent* event) {
 
 void MainFrame::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) {
-    minimized_mark_ = isMinimized();
     title_bar_->SystemButtons()->SetMaximized(isMaximized());
     UpdateFrameMargins();
   }

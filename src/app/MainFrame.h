@@ -92,7 +92,6 @@ class MainFrame : public QWidget {
   void ShowBossKeyDialog();
   void ShowAboutDialog();
 
-  bool IsMinimizedMark() const { return minimized_mark_; }
   bool IsClosing() const { return closing_; }
 
  signals:
@@ -156,7 +155,6 @@ class MainFrame : public QWidget {
   QRect normal_rect_;
   QTimer reveal_timer_;
   FullScreenReveal reveal_;
-  bool minimized_mark_ = false;
   bool closing_ = false;
   FrameInputFilter* input_filter_ = nullptr;
 };

@@ -258,7 +258,6 @@ void BrowserView::CallPageFunction(const QString& name, const QStringList& argum
 }
 
 QString BrowserView::Title() const { return page_->title(); }
-QIcon BrowserView::Icon() const { return page_->icon(); }
 
 void BrowserView::OnNavigationStarted(const QUrl& url) {
   ApplyScriptSwitch(url);

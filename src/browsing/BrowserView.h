@@ -84,8 +84,6 @@ class BrowserView : public QWidget {
 
   const NavigationState& State() const { return state_; }
   QString Title() const;
-  QIcon Icon() const;
-  int ProgressPercent() const { return progress_percent_; }
   TabModel::Loading LoadingState() const { return loading_; }
   EnginePage* Page() const { return page_; }
   QWebEngineView* EngineView() const { return view_; }

@@ -92,7 +92,6 @@ class TabModel : public QObject {
   bool CanDrag() const { return !locked_ && Count() >= 2; }
 
   int FirstVisible() const { return first_visible_; }
-  int VisibleCount() const { return visible_count_; }
   // 0 (no layout yet) counts as room for every tab.
   void SetVisibleCount(int count);
   bool AllFit() const { return visible_count_ <= 0 || Count() <= visible_count_; }

@@ -20,7 +20,6 @@ class TabStripLayout {
 
   // How many items fit side by side; at least 1.
   int Capacity() const { return capacity_; }
-  bool Overflows() const { return overflows_; }
   bool IsShown(int position) const;
 
   // Empty rectangles for items that are not shown.

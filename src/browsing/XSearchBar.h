@@ -18,7 +18,6 @@ class XSearchBar : public QWidget {
   explicit XSearchBar(const BarServices& services, QWidget* parent = nullptr);
 
   XSearchEdit* Edit() const { return edit_; }
-  QToolButton* EngineButton() const { return engine_button_; }
   QToolButton* SearchButton() const { return search_button_; }
 
   // The engine menu: one entry per engine, its site icon or a page, the

@@ -46,10 +46,6 @@ QList<RecentPage> RecentStore::VisitedPages() const {
   return pages;
 }
 
-bool RecentStore::ClearVisitedPages() {
-  return Update([](IniFile& ini) { ini.DeleteSection(kVisited); });
-}
-
 QStringList RecentStore::Keywords() const { return KeywordsIn(ini_); }
 
 QStringList RecentStore::KeywordsIn(const IniFile& ini) {

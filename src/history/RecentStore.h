@@ -32,7 +32,6 @@ class RecentStore {
   bool AddVisitedPage(const RecentPage& page);
   // Newest first, at most kMaxVisitedPages; kNavigationSite alone when empty.
   QList<RecentPage> VisitedPages() const;
-  bool ClearVisitedPages();
 
   // "KEYWORD": keywords as keys with empty values, in the order given.
   QStringList Keywords() const;
