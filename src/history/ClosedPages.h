@@ -27,7 +27,6 @@ class ClosedPages {
   // The drop-down's order and indexes.
   QList<RecentPage> NewestFirst() const;
   std::optional<RecentPage> TakeAt(qsizetype newest_first_index);
-  std::optional<RecentPage> TakeNewest() { return TakeAt(0); }
   void Remove(const QString& address);
 
   void Clear() { pages_.clear(); }

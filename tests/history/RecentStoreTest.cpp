@@ -122,12 +122,12 @@ TEST(ClosedPagesTest, AddRules) {
 TEST(ClosedPagesTest, TakeAndClear) {
   ClosedPages pages;
   for (const RecentPage& page : Sites(0, 3)) pages.Add(page);
-  EXPECT_EQ(pages.TakeNewest(), Site(3));
+  EXPECT_EQ(pages.TakeAt(0), Site(3));
   EXPECT_EQ(pages.TakeAt(1), Site(1));  // newest first: 2, 1, 0
   EXPECT_EQ(pages.TakeAt(2), std::nullopt);
   EXPECT_EQ(pages.NewestFirst(), QList<RecentPage>({Site(2), Site(0)}));
   pages.Clear();
-  EXPECT_EQ(pages.TakeNewest(), std::nullopt);
+  EXPECT_EQ(pages.TakeAt(0), std::nullopt);
 }
 
 TEST(ClosedPagesTest, LinesAtExitAreTheNewestTwentyOldestFirst) {
