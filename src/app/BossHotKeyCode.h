@@ -13,7 +13,6 @@ inline constexpr int kAlt = 1;
 inline constexpr int kCtrl = 2;
 inline constexpr int kShift = 4;
 inline constexpr int kWin = 8;
-inline constexpr int kDefault = 0x310002;  // Ctrl+1
 
 // Nothing when the code names no key we know, or no modifier at all.
 std::optional<QKeyCombination> ToKeys(int stored);

@@ -16,12 +16,10 @@
 #include "commands/PendingCommands.h"
 
 struct AppConfig;
-class BrowserView;
 class FrameCommands;
 class FrameInputFilter;
 class GlobalHotKey;
 class MainToolBar;
-class QBoxLayout;
 class QLabel;
 class QSplitter;
 class QWebEngineProfile;

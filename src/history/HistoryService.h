@@ -6,8 +6,6 @@
 
 #include "history/HistoryIndex.h"
 
-class HistoryStore;
-
 // History.cache behind the user-interface thread: the file is read, edited
 // and saved on a worker thread, in the order the visits arrive, and the
 // completion index the bars read lives on the calling thread, kept in step
