@@ -305,6 +305,10 @@ TEST_F(FrameFeaturesTest, BackspaceInATextFieldDeletesAndStaysOnThePage) {
 
   FocusPage();
   run("var q = document.getElementById('q'); q.focus(); q.setSelectionRange(3, 3);");
+  // Keys reach the field only once the page itself has the input focus.
+  ASSERT_TRUE(WaitUntil([&] {
+    return run("document.hasFocus() && document.activeElement === document.getElementById('q')") == "true";
+  }, kLoadMs));
   Press(QKeyCombination(Qt::NoModifier, Qt::Key_Backspace));
   EXPECT_TRUE(WaitUntil([&] { return run("document.getElementById('q').value") == "ab"; }, kLoadMs));
 
