@@ -120,15 +120,7 @@ void FileServer::Accept() {
 void FileServer::Serve(int socket) {
   const QByteArray head = ReadHead(socket);
   if (head.isEmpty()) return;
-  Request request;
-  const QList<QByteArray> lines = head.left(head.indexOf("\r\n\r\n")).split('\n');
-  const QList<QByteArray> request_line = lines.value(0).trimmed().split(' ');
-  request.method = request_line.value(0);
-  request.path = request_line.value(1);
-  for (qsizetype i = 1; i < lines.size(); ++i) {
-    const qsizetype colon = lines[i].indexOf(':');
-    if (colon > 0) request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
-  }
+  const Request request = TestHttpServer::ParseHead(head.left(head.indexOf("\r\n\r\n")));
   Route route;
   bool known = false;
   {

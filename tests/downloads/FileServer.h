@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "TestHttpServer.h"
+
 // A loopback HTTP/1.1 server for downloads, one thread per connection, that
 // streams a body from memory or from a file (sendfile) and misbehaves on
 // request: ignores Range, omits Content-Length, stops early, trickles,
@@ -32,11 +34,8 @@ class FileServer {
     QByteArray location;          // with a 3xx status
     QList<QPair<QByteArray, QByteArray>> headers;
   };
-  struct Request {
-    QByteArray method;
-    QByteArray path;
-    QHash<QByteArray, QByteArray> headers;  // names lower-cased
-  };
+  // Heads only: the body field stays empty.
+  using Request = TestHttpServer::Request;
 
   FileServer();
   ~FileServer();

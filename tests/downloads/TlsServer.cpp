@@ -1,12 +1,12 @@
 #include "TlsServer.h"
 
 #include <QFile>
-#include <QMetaObject>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
 
+#include "ServerThread.h"
 #include "TempDir.h"
 
 namespace {
@@ -53,11 +53,7 @@ class TlsWorker : public QObject {
 }  // namespace
 
 TlsServer::TlsServer(QByteArray body) {
-  auto* worker = new TlsWorker(std::move(body));
-  worker->moveToThread(&thread_);
-  QObject::connect(&thread_, &QThread::finished, worker, &QObject::deleteLater);
-  thread_.start();
-  QMetaObject::invokeMethod(worker, [this, worker] { port_ = worker->Listen(); }, Qt::BlockingQueuedConnection);
+  port_ = ListenOnThread(thread_, new TlsWorker(std::move(body)));
 }
 
 TlsServer::~TlsServer() {

@@ -1,10 +1,11 @@
 #include "TestHttpServer.h"
 
 #include <QDeadlineTimer>
-#include <QMetaObject>
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include "ServerThread.h"
 
 // Lives on the server thread: accepts connections and answers one request
 // per connection (the response closes it).
@@ -32,15 +33,7 @@ class TestHttpServerWorker : public QObject {
     buffer += socket->readAll();
     const qsizetype header_end = buffer.indexOf("\r\n\r\n");
     if (header_end < 0) return;
-    TestHttpServer::Request request;
-    const QList<QByteArray> lines = buffer.left(header_end).split('\n');
-    const QList<QByteArray> request_line = lines.value(0).trimmed().split(' ');
-    request.method = request_line.value(0);
-    request.path = request_line.value(1);
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-      const qsizetype colon = lines[i].indexOf(':');
-      if (colon > 0) request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
-    }
+    TestHttpServer::Request request = TestHttpServer::ParseHead(buffer.left(header_end));
     const qsizetype body_length = request.headers.value("content-length", "0").toLongLong();
     if (buffer.size() - header_end - 4 < body_length) return;
     request.body = buffer.mid(header_end + 4, body_length);
@@ -62,11 +55,20 @@ class TestHttpServerWorker : public QObject {
 };
 
 TestHttpServer::TestHttpServer() {
-  auto* worker = new TestHttpServerWorker(this);
-  worker->moveToThread(&thread_);
-  QObject::connect(&thread_, &QThread::finished, worker, &QObject::deleteLater);
-  thread_.start();
-  QMetaObject::invokeMethod(worker, [this, worker] { port_ = worker->Listen(); }, Qt::BlockingQueuedConnection);
+  port_ = ListenOnThread(thread_, new TestHttpServerWorker(this));
+}
+
+TestHttpServer::Request TestHttpServer::ParseHead(const QByteArray& head) {
+  Request request;
+  const QList<QByteArray> lines = head.split('\n');
+  const QList<QByteArray> request_line = lines.value(0).trimmed().split(' ');
+  request.method = request_line.value(0);
+  request.path = request_line.value(1);
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const qsizetype colon = lines[i].indexOf(':');
+    if (colon > 0) request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+  }
+  return request;
 }
 
 TestHttpServer::~TestHttpServer() {

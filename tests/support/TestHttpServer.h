@@ -32,6 +32,10 @@ class TestHttpServer {
   TestHttpServer(const TestHttpServer&) = delete;
   TestHttpServer& operator=(const TestHttpServer&) = delete;
 
+  // The request line and header fields of a request head (without the blank
+  // line that ends it).
+  static Request ParseHead(const QByteArray& head);
+
   // Routes match the path without the query; unknown paths get 404.
   void Route(const QByteArray& path, Handler handler);
   void Serve(const QByteArray& path, const QByteArray& body, int status = 200);
